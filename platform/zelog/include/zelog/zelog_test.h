@@ -1,0 +1,52 @@
+// Test controls of the log service stand-in. Not part of the platform library: only tests, the
+// simulator and the benchmarks use them. Every call is thread-safe.
+#ifndef ZELOG_ZELOG_TEST_H
+#define ZELOG_ZELOG_TEST_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { ZELOG_TEST_TAG_MAX = 64, ZELOG_TEST_TEXT_MAX = 512 };
+
+// One stored record. Longer tags and texts are cut to fit, always NUL-terminated.
+typedef struct ZeLogTestRecord {
+  int32_t type;
+  int32_t level;
+  uint32_t domain;
+  char tag[ZELOG_TEST_TAG_MAX];
+  char text[ZELOG_TEST_TEXT_MAX];
+} ZeLogTestRecord;
+
+// Restores the defaults: privacy switch on, debug off, echo to stderr on, no records kept, both
+// query counters 0.
+void ZeLogTestReset(void);
+
+// Starts keeping every following record (off by default) and drops those kept so far.
+void ZeLogTestStartCapture(void);
+
+// Number of records kept since capture started.
+size_t ZeLogTestRecordCount(void);
+
+// Copies record `index` to `out`. Returns false (and leaves `out` alone) when there is none.
+bool ZeLogTestGetRecord(size_t index, ZeLogTestRecord* out);
+
+void ZeLogTestSetPrivateSwitch(bool on);
+void ZeLogTestSetDebug(bool on);
+
+// Whether each record is printed to stderr as one line (on by default).
+void ZeLogTestSetEcho(bool on);
+
+// How often IsPrivateSwitchOn and IsDebugOn were called since the last reset.
+uint64_t ZeLogTestPrivateSwitchQueries(void);
+uint64_t ZeLogTestDebugQueries(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // ZELOG_ZELOG_TEST_H

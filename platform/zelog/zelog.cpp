@@ -1,0 +1,158 @@
+// The log service stand-in: formats records for real, prints them to stderr and keeps them for
+// tests on request. All state sits behind one mutex, so every call is thread-safe.
+#include "zelog/zelog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "zelog/zelog_test.h"
+
+namespace {
+
+struct LogServiceState {
+  std::mutex lock;
+  bool capture = false;
+  bool echo = true;
+  std::vector<ZeLogTestRecord> records;
+};
+
+LogServiceState& state() {
+  static LogServiceState instance;
+  return instance;
+}
+
+// The switches are read on every query, so they are atomics rather than state behind the lock.
+std::atomic<bool> g_private_switch{true};
+std::atomic<bool> g_debug{false};
+std::atomic<uint64_t> g_private_switch_queries{0};
+std::atomic<uint64_t> g_debug_queries{0};
+
+const char* level_name(int32_t level) {
+  switch (level) {
+    case 3:
+      return "DEBUG";
+    case 4:
+      return "INFO";
+    case 5:
+      return "WARN";
+    case 6:
+      return "ERROR";
+    case 7:
+      return "FATAL";
+    default:
+      return "LEVEL?";
+  }
+}
+
+std::string format_text(const char* fmt, va_list args) {
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, fmt, measure);
+  va_end(measure);
+  if (length <= 0) {
+    return {};
+  }
+  std::string text(static_cast<size_t>(length), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+  return text;
+}
+
+void copy_cut(char* destination, size_t capacity, const std::string& source) {
+  const size_t length = std::min(source.size(), capacity - 1);
+  std::memcpy(destination, source.data(), length);
+  destination[length] = '\0';
+}
+
+}  // namespace
+
+extern "C" int32_t ZeLogPrintNoDict(int32_t type, int32_t level, uint32_t domain, const char* tag,
+                                    const char* fmt, ...) {
+  if (tag == nullptr || fmt == nullptr) {
+    return -1;
+  }
+  va_list args;
+  va_start(args, fmt);
+  const std::string text = format_text(fmt, args);
+  va_end(args);
+
+  LogServiceState& service = state();
+  const std::lock_guard<std::mutex> guard(service.lock);
+  if (service.echo) {
+    std::fprintf(stderr, "%s 0x%X %s: %s\n", level_name(level), domain, tag, text.c_str());
+  }
+  if (service.capture) {
+    ZeLogTestRecord record{};
+    record.type = type;
+    record.level = level;
+    record.domain = domain;
+    copy_cut(record.tag, sizeof record.tag, tag);
+    copy_cut(record.text, sizeof record.text, text);
+    service.records.push_back(record);
+  }
+  return static_cast<int32_t>(text.size());
+}
+
+extern "C" bool IsPrivateSwitchOn(void) {
+  g_private_switch_queries.fetch_add(1, std::memory_order_relaxed);
+  return g_private_switch.load(std::memory_order_relaxed);
+}
+
+extern "C" bool IsDebugOn(void) {
+  g_debug_queries.fetch_add(1, std::memory_order_relaxed);
+  return g_debug.load(std::memory_order_relaxed);
+}
+
+extern "C" void ZeLogTestReset(void) {
+  LogServiceState& service = state();
+  const std::lock_guard<std::mutex> guard(service.lock);
+  service.capture = false;
+  service.echo = true;
+  service.records.clear();
+  g_private_switch = true;
+  g_debug = false;
+  g_private_switch_queries = 0;
+  g_debug_queries = 0;
+}
+
+extern "C" void ZeLogTestStartCapture(void) {
+  LogServiceState& service = state();
+  const std::lock_guard<std::mutex> guard(service.lock);
+  service.capture = true;
+  service.records.clear();
+}
+
+extern "C" size_t ZeLogTestRecordCount(void) {
+  LogServiceState& service = state();
+  const std::lock_guard<std::mutex> guard(service.lock);
+  return service.records.size();
+}
+
+extern "C" bool ZeLogTestGetRecord(size_t index, ZeLogTestRecord* out) {
+  LogServiceState& service = state();
+  const std::lock_guard<std::mutex> guard(service.lock);
+  if (out == nullptr || index >= service.records.size()) {
+    return false;
+  }
+  *out = service.records[index];
+  return true;
+}
+
+extern "C" void ZeLogTestSetPrivateSwitch(bool on) { g_private_switch = on; }
+
+extern "C" void ZeLogTestSetDebug(bool on) { g_debug = on; }
+
+extern "C" void ZeLogTestSetEcho(bool on) {
+  LogServiceState& service = state();
+  const std::lock_guard<std::mutex> guard(service.lock);
+  service.echo = on;
+}
+
+extern "C" uint64_t ZeLogTestPrivateSwitchQueries(void) { return g_private_switch_queries.load(); }
+
+extern "C" uint64_t ZeLogTestDebugQueries(void) { return g_debug_queries.load(); }
