@@ -1,0 +1,42 @@
+// The interface of the light operations.
+#ifndef QORLIGHT_LIGHT_H
+#define QORLIGHT_LIGHT_H
+
+#include <cstdint>
+#include <vector>
+
+#include "qorlight/types.h"
+
+namespace qorlight {
+
+/// The four light operations, each returning a status code from "qorlight/status.h".
+///
+/// The interface is header-only so that a light service can implement it, for example as a mock.
+/// The library's implementation is `LightObj`, whose operations document their statuses, logs and
+/// thread-safety.
+class ILight {
+ public:
+  virtual ~ILight() = default;
+
+  /// Appends the description of every light that can be driven to `lights`.
+  virtual int32_t get_light_info(std::vector<QorLightInfo>& lights) const = 0;
+
+  /// Shows one color with a flash effect on light `light_id`.
+  virtual int32_t turn_on_light(int32_t light_id, const QorLightEffect& effect) const = 0;
+
+  /// Shows a color from `colors`, steadily, on light `light_id`; takes the list over.
+  virtual int32_t turn_on_multi_lights(int32_t light_id,
+                                       std::vector<QorLightColor> colors) const = 0;
+
+  /// Darkens light `light_id`.
+  virtual int32_t turn_off_light(int32_t light_id) const = 0;
+
+ protected:
+  ILight() = default;
+  ILight(const ILight&) = default;
+  ILight& operator=(const ILight&) = default;
+};
+
+}  // namespace qorlight
+
+#endif  // QORLIGHT_LIGHT_H

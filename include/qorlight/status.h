@@ -1,0 +1,20 @@
+// The status codes every operation of the library returns.
+#ifndef QORLIGHT_STATUS_H
+#define QORLIGHT_STATUS_H
+
+#include <cstdint>
+
+namespace qorlight {
+
+/// The call did what was asked.
+inline constexpr int32_t kStatusSuccess = 0;
+/// An LED file could not be written, a channel was out of range, or the light table was empty.
+inline constexpr int32_t kStatusFailure = -1;
+/// The light id names no light that can be driven.
+inline constexpr int32_t kStatusLightNotSupported = -2;
+/// The flash effect or the number of colors is not accepted.
+inline constexpr int32_t kStatusInvalidParameter = -3;
+
+}  // namespace qorlight
+
+#endif  // QORLIGHT_STATUS_H

@@ -1,0 +1,102 @@
+#include "light/light_obj/led_control.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+
+#include "light/light_obj/led_files.h"
+#include "log/log.h"
+
+namespace qorlight::led {
+namespace {
+
+using log::LogLevel;
+using log::print_log;
+
+// "-2147483648", the longest decimal form of a 32-bit value.
+constexpr std::size_t kMaxDecimalLength = 11;
+
+bool write_all(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, data, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+struct ColorChannel {
+  LedChannel channel;
+  unsigned shift;
+  const char* failure_message;
+};
+
+constexpr std::array<ColorChannel, 3> kColorChannels = {{
+    {G_RED_LED, 16, "operate G_RED_LED error"},
+    {G_GREEN_LED, 8, "operate G_GREEN_LED error"},
+    {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
+}};
+
+}  // namespace
+
+int32_t write_int(const char* path, int32_t value) {
+  std::array<char, kMaxDecimalLength> text{};
+  const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return -1;
+  }
+  const bool written = write_all(fd, text.data(), static_cast<std::size_t>(end - text.data()));
+  // A failed close can mean the value never reached the file: it counts as a failed write.
+  const bool closed = ::close(fd) == 0;
+  return written && closed ? 0 : -1;
+}
+
+int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time, int32_t off_time) {
+  if (channel < G_RED_LED || channel > G_BLUE_LED) {
+    print_log(LogLevel::kError, "set bright control parameter err");
+    return -1;
+  }
+  const ChannelFiles& files = kChannelFiles[static_cast<std::size_t>(channel - G_RED_LED)];
+  if (write_int(files.led_file, brightness) != 0) {
+    print_log(LogLevel::kError, "write led_file error");
+    return -1;
+  }
+  if (on_time < 1 || off_time < 1) {
+    return 0;
+  }
+  if (write_int(files.delay_on_file, on_time) != 0) {
+    print_log(LogLevel::kError, "write delay_on_file error");
+    return -1;
+  }
+  if (write_int(files.delay_off_file, off_time) != 0) {
+    print_log(LogLevel::kError, "write delay_off_file error");
+    return -1;
+  }
+  return 0;
+}
+
+int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
+  for (const ColorChannel& step : kColorChannels) {
+    const auto brightness = static_cast<int32_t>((color >> step.shift) & 0xFFU);
+    const int32_t status = set_bright_control(step.channel, brightness, on_time, off_time);
+    if (status != 0) {
+      print_log(LogLevel::kError, step.failure_message);
+      return status;
+    }
+  }
+  return 0;
+}
+
+}  // namespace qorlight::led

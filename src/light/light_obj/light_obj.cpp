@@ -1,0 +1,44 @@
+#include "qorlight/light_obj.h"
+
+#include <string>
+
+#include "log/log.h"
+
+namespace qorlight {
+
+using log::LogLevel;
+using log::print_log;
+using log::private_value;
+
+LightObj::LightObj() {
+  // Key: the id requests use. light_id: what callers are told; -1 marks a light not driven here.
+  light_table.emplace(1, QorLightInfo{"battery", 1, 1, 2});
+  light_table.emplace(2, QorLightInfo{"notifications", 2, 1, 2});
+  light_table.emplace(3, QorLightInfo{"attention", -1, 1, 2});
+  light_table.emplace(4, QorLightInfo{"buttons", -1, 1, 2});
+}
+
+std::shared_ptr<LightObj> LightObj::get_instance() {
+  // Built once, also under racing first calls; never destroyed, so a call made while the process
+  // exits still finds the object.
+  static const auto* const slot = new std::shared_ptr<LightObj>(new LightObj);
+  return *slot;
+}
+
+int32_t LightObj::get_light_info(std::vector<QorLightInfo>& lights) const {
+  if (light_table.empty()) {
+    print_log(LogLevel::kError, "lightLists is null");
+    return -1;
+  }
+  for (const auto& entry : light_table) {
+    const QorLightInfo& info = entry.second;
+    if (info.light_id < 0) {
+      print_log(LogLevel::kError, "not support light name: " + private_value(info.light_name));
+      continue;
+    }
+    lights.push_back(info);
+  }
+  return 0;
+}
+
+}  // namespace qorlight

@@ -1,0 +1,20 @@
+// What the light operations share across calls, and the lock that serialises them.
+#ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H
+#define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H
+
+#include <mutex>
+
+#include "qorlight/types.h"
+
+namespace qorlight::detail {
+
+/// Held for the whole of each turn-on, multi-color turn-on and turn-off, so that the LED files
+/// and `battery_light_state` change as one unit.
+extern std::mutex light_lock;
+
+/// The battery light's last accepted turn-on; all zero while it is off. Guarded by `light_lock`.
+extern LightState battery_light_state;
+
+}  // namespace qorlight::detail
+
+#endif  // QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H

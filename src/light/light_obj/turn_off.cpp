@@ -1,0 +1,38 @@
+#include <mutex>
+#include <string>
+
+#include "light/light_obj/led_control.h"
+#include "light/light_obj/led_files.h"
+#include "light/light_obj/light_state.h"
+#include "log/log.h"
+#include "qorlight/light_obj.h"
+#include "qorlight/status.h"
+
+namespace qorlight {
+
+using log::LogLevel;
+using log::print_log;
+using log::private_value;
+
+int32_t LightObj::turn_off_light(int32_t light_id) const {
+  const std::lock_guard<std::mutex> guard(detail::light_lock);
+  if (light_id != 1 && light_id != 2) {
+    print_log(LogLevel::kError,
+              "light id is error, id is %" + private_value(std::to_string(light_id)));
+    return kStatusLightNotSupported;
+  }
+  // Every channel is darkened whatever the others give; a channel left lit fails the call.
+  int32_t status = kStatusSuccess;
+  for (const led::ChannelFiles& files : led::kChannelFiles) {
+    if (led::write_int(files.led_file, 0) != 0) {
+      print_log(LogLevel::kError, "write led_file error");
+      status = kStatusFailure;
+    }
+  }
+  if (light_id == 1) {
+    detail::battery_light_state = LightState{};
+  }
+  return status;
+}
+
+}  // namespace qorlight

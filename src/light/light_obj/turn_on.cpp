@@ -1,0 +1,86 @@
+#include "light/light_obj/turn_on.h"
+
+#include <mutex>
+#include <string>
+
+#include "light/light_obj/led_control.h"
+#include "light/light_obj/light_state.h"
+#include "log/log.h"
+#include "qorlight/light_obj.h"
+#include "qorlight/status.h"
+
+namespace qorlight {
+namespace {
+
+using log::LogLevel;
+using log::print_log;
+using log::private_value;
+
+constexpr uint32_t kRgbMask = 0xFFFFFF;
+
+uint32_t compose_color(const ColorValue& color) {
+  return (uint32_t{color.red} << 16) | (uint32_t{color.green} << 8) | uint32_t{color.blue};
+}
+
+bool is_blinking(int32_t flash_mode) { return flash_mode == 1 || flash_mode == 2; }
+
+int32_t on_light_validity_judgment(int32_t light_id, const QorLightEffect& effect) {
+  if (light_id != 1 && light_id != 2) {
+    print_log(LogLevel::kError, "on_light_validity_judgment: id not supported");
+    return kStatusLightNotSupported;
+  }
+  const QorLightFlashEffect& flash = effect.flash_effect;
+  // Unsigned, so that every negative mode is refused with the modes above 2.
+  if (static_cast<uint32_t>(flash.flash_mode) > 2) {
+    print_log(LogLevel::kError, "flashMode not supported");
+    return kStatusInvalidParameter;
+  }
+  if (is_blinking(flash.flash_mode) && (flash.on_time < 1 || flash.off_time < 1)) {
+    print_log(LogLevel::kError, "flash_effect parameter error");
+    return kStatusInvalidParameter;
+  }
+  return kStatusSuccess;
+}
+
+// The notification light shares the LEDs with the battery light and yields to it.
+int32_t set_light_notification(uint32_t color, int32_t on_time, int32_t off_time) {
+  if ((detail::battery_light_state.color & kRgbMask) != 0) {
+    print_log(LogLevel::kInfo, "set_light_notification not set for battery_light is on");
+    return kStatusSuccess;
+  }
+  return led::set_brightness_and_delay(color, on_time, off_time);
+}
+
+}  // namespace
+
+namespace detail {
+
+int32_t turn_on_light_locked(int32_t light_id, const QorLightEffect& effect) {
+  const int32_t verdict = on_light_validity_judgment(light_id, effect);
+  if (verdict != kStatusSuccess) {
+    print_log(LogLevel::kError, "turn_on_light: parameter is false, ret is %" +
+                                    private_value(std::to_string(verdict)));
+    return verdict;
+  }
+  const QorLightFlashEffect& flash = effect.flash_effect;
+  const uint32_t color = compose_color(effect.light_color.color_value);
+  const int32_t on_time = is_blinking(flash.flash_mode) ? flash.on_time : 0;
+  const int32_t off_time = is_blinking(flash.flash_mode) ? flash.off_time : 0;
+
+  if (light_id == 2) {
+    return set_light_notification(color, on_time, off_time);
+  }
+  // Remembered before the LEDs are driven, and kept even when they fail: the battery light holds
+  // the notification light back from the moment it is asked for.
+  battery_light_state = LightState{color, flash.flash_mode, flash.on_time, flash.off_time};
+  return led::set_brightness_and_delay(color, on_time, off_time);
+}
+
+}  // namespace detail
+
+int32_t LightObj::turn_on_light(int32_t light_id, const QorLightEffect& effect) const {
+  const std::lock_guard<std::mutex> guard(detail::light_lock);
+  return detail::turn_on_light_locked(light_id, effect);
+}
+
+}  // namespace qorlight
