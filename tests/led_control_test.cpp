@@ -1,0 +1,189 @@
+#include "light/light_obj/led_control.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "support/led_tree.h"
+#include "support/log_capture.h"
+#include "support/write_recorder.h"
+
+namespace qorlight::led {
+namespace {
+
+using ::qorlight::testing::FileFault;
+using ::qorlight::testing::kError;
+using ::qorlight::testing::kUntouched;
+using ::qorlight::testing::LedTree;
+using ::qorlight::testing::LogCapture;
+using ::qorlight::testing::Record;
+using ::qorlight::testing::WriteRecorder;
+using Files = std::vector<std::string>;
+
+class LedControlTest : public ::testing::Test {
+ protected:
+  LedTree tree;
+  LogCapture log;
+  WriteRecorder writes{tree};
+};
+
+struct DecimalCase {
+  int32_t value;
+  const char* text;
+};
+
+class WriteIntTest : public LedControlTest, public ::testing::WithParamInterface<DecimalCase> {};
+
+TEST_P(WriteIntTest, ReplacesTheWholeContentWithTheDecimalText) {
+  ASSERT_EQ(write_int(LedTree::path_of("red/brightness").c_str(), GetParam().value), 0);
+  EXPECT_EQ(tree.read("red/brightness"), GetParam().text);
+  EXPECT_TRUE(log.records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WriteIntTest,
+                         ::testing::Values(DecimalCase{0, "0"}, DecimalCase{7, "7"},
+                                           DecimalCase{255, "255"}, DecimalCase{300, "300"},
+                                           DecimalCase{-1, "-1"},
+                                           DecimalCase{INT32_MIN, "-2147483648"},
+                                           DecimalCase{INT32_MAX, "2147483647"}));
+
+TEST_F(LedControlTest, WriteIntCreatesAMissingFileButNoDirectory) {
+  EXPECT_EQ(write_int("sys/class/leds/red/new_file", 5), 0);
+  EXPECT_EQ(tree.read("red/new_file"), "5");
+  EXPECT_EQ(write_int("sys/class/leds/amber/brightness", 5), -1);
+  EXPECT_FALSE(std::filesystem::exists("sys/class/leds/amber"));
+  EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(LedControlTest, WriteIntFailsOnEveryBrokenFile) {
+  for (FileFault fault :
+       {FileFault::kMissingDevice, FileFault::kDirectoryInPlace, FileFault::kFullDevice}) {
+    tree.reset();
+    tree.break_file("green/delay_on", fault);
+    EXPECT_EQ(write_int(LedTree::path_of("green/delay_on").c_str(), 1), -1)
+        << static_cast<int>(fault);
+  }
+  EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(LedControlTest, ChannelOutOfRangeWritesNothing) {
+  for (int32_t channel : {0, 4, -1}) {
+    EXPECT_EQ(set_bright_control(channel, 255, 500, 500), -1) << channel;
+  }
+  EXPECT_EQ(log.records(), std::vector<Record>(3, {kError, "set bright control parameter err"}));
+  EXPECT_TRUE(writes.take().empty());
+}
+
+struct BlinkCase {
+  int32_t on_time;
+  int32_t off_time;
+  bool writes_delays;
+};
+
+class BlinkConditionTest : public LedControlTest,
+                           public ::testing::WithParamInterface<BlinkCase> {};
+
+TEST_P(BlinkConditionTest, DelaysAreWrittenOnlyWhenBothTimesArePositive) {
+  const BlinkCase& blink = GetParam();
+  ASSERT_EQ(set_bright_control(G_BLUE_LED, 0, blink.on_time, blink.off_time), 0);
+  if (blink.writes_delays) {
+    EXPECT_EQ(writes.take(), (Files{"blue/brightness", "blue/delay_on", "blue/delay_off"}));
+    EXPECT_EQ(tree.read("blue/delay_on"), std::to_string(blink.on_time));
+    EXPECT_EQ(tree.read("blue/delay_off"), std::to_string(blink.off_time));
+  } else {
+    EXPECT_EQ(writes.take(), Files{"blue/brightness"});
+    EXPECT_EQ(tree.read("blue/delay_on"), kUntouched);
+    EXPECT_EQ(tree.read("blue/delay_off"), kUntouched);
+  }
+  EXPECT_EQ(tree.read("blue/brightness"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, BlinkConditionTest,
+                         ::testing::Values(BlinkCase{0, 0, false}, BlinkCase{500, 0, false},
+                                           BlinkCase{0, 500, false}, BlinkCase{-5, 500, false},
+                                           BlinkCase{500, -5, false}, BlinkCase{1, 1, true},
+                                           BlinkCase{1000, 300, true}));
+
+struct ChannelFaultCase {
+  const char* broken;
+  const char* message;
+  Files written;  // closed after writing, in order
+};
+
+class ChannelFaultTest : public LedControlTest,
+                         public ::testing::WithParamInterface<ChannelFaultCase> {};
+
+TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
+  tree.break_file(GetParam().broken, FileFault::kFullDevice);
+  EXPECT_EQ(set_bright_control(G_GREEN_LED, 9, 200, 300), -1);
+  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, GetParam().message}}));
+  EXPECT_EQ(writes.take(), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChannelFaultTest,
+    ::testing::Values(ChannelFaultCase{"green/brightness", "write led_file error", {}},
+                      ChannelFaultCase{
+                          "green/delay_on", "write delay_on_file error", {"green/brightness"}},
+                      ChannelFaultCase{"green/delay_off",
+                                       "write delay_off_file error",
+                                       {"green/brightness", "green/delay_on"}}));
+
+TEST_F(LedControlTest, ColorSplitsIntoRedGreenBlueInOrderIgnoringTheTopByte) {
+  for (uint32_t color : {0x00FF8000U, 0xABFF8000U}) {
+    ASSERT_EQ(set_brightness_and_delay(color, 0, 0), 0);
+    EXPECT_EQ(writes.take(), (Files{"red/brightness", "green/brightness", "blue/brightness"}));
+    EXPECT_EQ(tree.read("red/brightness"), "255");
+    EXPECT_EQ(tree.read("green/brightness"), "128");
+    EXPECT_EQ(tree.read("blue/brightness"), "0");
+  }
+  ASSERT_EQ(set_brightness_and_delay(0xAB123456U, 1000, 0), 0);
+  EXPECT_EQ(writes.take(), (Files{"red/brightness", "green/brightness", "blue/brightness"}));
+  EXPECT_EQ(tree.read("red/brightness"), "18");
+  EXPECT_EQ(tree.read("green/brightness"), "52");
+  EXPECT_EQ(tree.read("blue/brightness"), "86");
+  EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(LedControlTest, BlinkingColorSetsEachChannelWholeBeforeTheNext) {
+  ASSERT_EQ(set_brightness_and_delay(0, 500, 500), 0);
+  EXPECT_EQ(writes.take(), Files(LedTree::file_names().begin(), LedTree::file_names().end()));
+  for (const char* device : {"red", "green", "blue"}) {
+    EXPECT_EQ(tree.read(std::string(device) + "/brightness"), "0");
+    EXPECT_EQ(tree.read(std::string(device) + "/delay_on"), "500");
+    EXPECT_EQ(tree.read(std::string(device) + "/delay_off"), "500");
+  }
+}
+
+TEST_F(LedControlTest, FirstFailedChannelEndsTheColorWithTwoRecords) {
+  tree.break_file("red/brightness", FileFault::kDirectoryInPlace);
+  EXPECT_EQ(set_brightness_and_delay(0x102030, 0, 0), -1);
+  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"},
+                                                {kError, "operate G_RED_LED error"}}));
+  EXPECT_TRUE(writes.take().empty());
+
+  tree.reset();
+  WriteRecorder after_reset(tree);
+  log.clear();
+  tree.break_file("blue/delay_off", FileFault::kFullDevice);
+  EXPECT_EQ(set_brightness_and_delay(0x102030, 7, 8), -1);
+  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write delay_off_file error"},
+                                                {kError, "operate G_BLUE_LED error"}}));
+  EXPECT_EQ(after_reset.take(),
+            (Files{"red/brightness", "red/delay_on", "red/delay_off", "green/brightness",
+                   "green/delay_on", "green/delay_off", "blue/brightness", "blue/delay_on"}));
+  EXPECT_EQ(tree.read("blue/delay_on"), "7");
+}
+
+TEST_F(LedControlTest, GreenFailureLeavesBlueUntouched) {
+  tree.break_file("green/delay_on", FileFault::kMissingDevice);
+  EXPECT_EQ(set_brightness_and_delay(0x102030, 7, 8), -1);
+  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"},
+                                                {kError, "operate G_GREEN_LED error"}}));
+  EXPECT_EQ(tree.read("red/delay_off"), "8");
+  EXPECT_EQ(tree.read("blue/brightness"), kUntouched);
+}
+
+}  // namespace
+}  // namespace qorlight::led

@@ -1,0 +1,63 @@
+// A simulated LED class tree for one test process: sys/class/leds/{red,green,blue} with their
+// brightness, delay_on and delay_off files, in a fresh temporary directory that becomes the
+// working directory for the tree's lifetime.
+#ifndef QORLIGHT_TESTS_SUPPORT_LED_TREE_H
+#define QORLIGHT_TESTS_SUPPORT_LED_TREE_H
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace qorlight::testing {
+
+/// What a file holds before any call writes it. Longer than any value, so that a write that did
+/// not truncate shows up.
+inline constexpr const char* kUntouched = "untouched";
+
+/// How a file can be broken.
+enum class FileFault {
+  kMissingDevice,     ///< the LED's whole device directory is gone
+  kDirectoryInPlace,  ///< a directory stands where the file should be
+  kFullDevice,        ///< a link to /dev/full: opens, but every write fails with ENOSPC
+  kReadOnly,          ///< mode 0444; meaningful only when the test does not run as root
+};
+
+class LedTree {
+ public:
+  /// The nine files as "red/brightness", ..., "blue/delay_off", in channel then write order.
+  static const std::array<std::string, 9>& file_names();
+
+  LedTree();
+  ~LedTree();
+  LedTree(const LedTree&) = delete;
+  LedTree& operator=(const LedTree&) = delete;
+
+  /// Gives every file the content `content` again and undoes every fault.
+  void reset(const std::string& content = kUntouched);
+
+  /// Breaks `name` ("green/delay_on") the way `fault` says.
+  void break_file(const std::string& name, FileFault fault);
+
+  /// The content of `name`, or "<missing>" when it cannot be read as a file.
+  std::string read(const std::string& name) const;
+
+  /// Every file's content by name.
+  std::map<std::string, std::string> contents() const;
+
+  /// Every file name mapped to `content`, to compare with `contents()`.
+  static std::map<std::string, std::string> uniform_contents(const std::string& content);
+
+  /// The relative path the library writes for `name`.
+  static std::string path_of(const std::string& name);
+
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path previous_directory_;
+  std::filesystem::path root_;
+};
+
+}  // namespace qorlight::testing
+
+#endif  // QORLIGHT_TESTS_SUPPORT_LED_TREE_H

@@ -1,0 +1,39 @@
+// The fixture of the tests that drive the library: a fresh LED tree in the working directory, the
+// battery light off, and the log captured from the first call of the test on.
+#ifndef QORLIGHT_TESTS_SUPPORT_LIGHT_FIXTURE_H
+#define QORLIGHT_TESTS_SUPPORT_LIGHT_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "qorlight/qorlight.h"
+#include "support/led_tree.h"
+#include "support/log_capture.h"
+#include "support/write_recorder.h"
+
+namespace qorlight::testing {
+
+/// A steady (mode 0) or blinking effect of the color 0xRRGGBB.
+QorLightEffect effect_of(uint32_t rgb, int32_t flash_mode = 0, int32_t on_time = 0,
+                         int32_t off_time = 0);
+
+/// A one-element color list of 0xRRGGBB.
+std::vector<QorLightColor> colors_of(uint32_t rgb);
+
+class LightTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  /// The three brightness files' contents, e.g. {"0", "255", "0"}.
+  std::vector<std::string> brightness() const;
+
+  LedTree tree;
+  LogCapture log;
+};
+
+}  // namespace qorlight::testing
+
+#endif  // QORLIGHT_TESTS_SUPPORT_LIGHT_FIXTURE_H

@@ -1,0 +1,48 @@
+#include "support/write_recorder.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+namespace qorlight::testing {
+
+WriteRecorder::WriteRecorder(const LedTree& tree) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  if (fd_ < 0) {
+    throw std::runtime_error("inotify_init1 failed");
+  }
+  for (const char* device : {"red", "green", "blue"}) {
+    const std::string directory = (tree.root() / LedTree::path_of(device)).string();
+    const int watch = inotify_add_watch(fd_, directory.c_str(), IN_CLOSE_WRITE);
+    if (watch >= 0) {
+      watches_.emplace_back(watch, device);
+    }
+  }
+}
+
+WriteRecorder::~WriteRecorder() { close(fd_); }
+
+std::vector<std::string> WriteRecorder::take() {
+  std::vector<std::string> written;
+  alignas(inotify_event) std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t length = read(fd_, buffer.data(), buffer.size());
+    if (length <= 0) {
+      break;
+    }
+    for (ssize_t offset = 0; offset < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
+      for (const auto& [watch, device] : watches_) {
+        if (watch == event->wd && event->len > 0) {
+          written.push_back(device + "/" + event->name);
+        }
+      }
+      offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return written;
+}
+
+}  // namespace qorlight::testing
