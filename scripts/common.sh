@@ -1,0 +1,28 @@
+# Shared by the project's scripts: sourced, not run.
+
+# Installs the Debian packages among "$@" that are missing, when running as root; as another user
+# it names them and fails.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing Debian packages: ${missing[*]} (install them, or run this as root)" >&2
+    return 1
+  fi
+  echo "installing ${missing[*]}" >&2
+  if ! apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; then
+    apt-get update >/dev/null
+    apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+}
+
+# The packages every build of the project needs.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-dev)
+
+# The number of parallel jobs for builds and tests.
+jobs() { nproc 2>/dev/null || echo 2; }
