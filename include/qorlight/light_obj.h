@@ -31,15 +31,17 @@ namespace qorlight {
 class LightObj final : public ILight {
  public:
   /// Returns a reference to the shared object, building it with its light table on the first call
-  /// (exactly once, also when first calls race). The object lives until the process ends. Logs
-  /// nothing; never fails.
+  /// (exactly once, also when first calls race). The caller holds one counted reference and may
+  /// drop it at any time; the library keeps its own, so the object lives until the process ends.
+  /// Logs nothing; never fails. Thread-safe.
   QORLIGHT_EXPORT static std::shared_ptr<LightObj> get_instance();
 
   /// Appends a copy of the description of each drivable light, battery {1, 1, 2} and notifications
   /// {2, 1, 2} (light_id, light_number, light_type), in no fixed order, to the end of `lights`.
   /// Records already in `lights` stay; the caller owns the appended records. Logs
   /// "not support light name: " with the name as a private value for each light that cannot be
-  /// driven. Returns 0; -1 with "lightLists is null" only for an empty table.
+  /// driven. Returns 0; -1 with "lightLists is null" only for an empty table. Takes no lock: calls
+  /// from several threads are safe as long as each appends to a list of its own.
   QORLIGHT_EXPORT int32_t get_light_info(std::vector<QorLightInfo>& lights) const override;
 
   /// Shows `effect` on light 1 or 2: the red, green and blue bytes as LED brightness, blinking
@@ -54,6 +56,7 @@ class LightObj final : public ILight {
   /// before the failure stay). A refused request logs its reason, then
   /// "turn_on_light: parameter is false, ret is %" with the status as a private value. An LED
   /// failure logs the file, then the LED ("write led_file error", "operate G_RED_LED error").
+  /// Holds the process-wide lock for the whole call.
   QORLIGHT_EXPORT int32_t turn_on_light(int32_t light_id,
                                         const QorLightEffect& effect) const override;
 
@@ -64,6 +67,7 @@ class LightObj final : public ILight {
   /// light's `light_number` (1); otherwise the failure status of `turn_on_light`, after its own
   /// records and "turn_on_multi_lights: turn_on_light failed". A refused request logs its reason,
   /// then "turn_on_multi_lights: parameter is false, ret is %" with the status as a private value.
+  /// Holds the process-wide lock for the whole call, its turn-on included.
   QORLIGHT_EXPORT int32_t turn_on_multi_lights(int32_t light_id,
                                                std::vector<QorLightColor> colors) const override;
 
@@ -72,7 +76,8 @@ class LightObj final : public ILight {
   ///
   /// Returns 0; -2 with "light id is error, id is %" and the id as a private value for a light id
   /// other than 1 and 2 (nothing written); -1 when any brightness file could not be written,
-  /// logging "write led_file error" for each such file.
+  /// logging "write led_file error" for each such file. Holds the process-wide lock for the whole
+  /// call.
   QORLIGHT_EXPORT int32_t turn_off_light(int32_t light_id) const override;
 
   LightObj(const LightObj&) = delete;

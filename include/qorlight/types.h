@@ -2,7 +2,9 @@
 //
 // All records are plain values. `T{}` (and a default-initialised `T`) is all zero; only
 // `QorLightInfo` owns memory, its name, which its copy constructor copies deeply. The layouts of
-// the fixed-size records are part of the binary interface and are checked below.
+// the fixed-size records are part of the binary interface and are checked below. The records share
+// nothing: a record may be used from any thread, though not written by one thread while another
+// uses it, like any value. Nothing here logs or returns a status.
 #ifndef QORLIGHT_TYPES_H
 #define QORLIGHT_TYPES_H
 

@@ -1,0 +1,107 @@
+# Builds the Debian packages with `cpack -G DEB` (configuration CPACK_CONFIG) into OUT, lists each
+# with `dpkg-deb -c` and fails unless each holds exactly the files it should, under the names and
+# with the dependencies Debian expects, and the runtime library carries its SONAME.
+
+function(fail)
+  string(JOIN "" text ${ARGN})
+  message(FATAL_ERROR "${text}")
+endfunction()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(JOIN " " shown ${ARGN})
+    fail("${shown} failed:\n${output}")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+# Sets `deb` to the one package file of package `name` in OUT.
+function(find_package_file name)
+  file(GLOB found "${OUT}/${name}_${VERSION}_*.deb")
+  list(LENGTH found count)
+  if(NOT count EQUAL 1)
+    fail("expected one package file ${name}_${VERSION}_*.deb in ${OUT}, found: ${found}")
+  endif()
+  set(deb "${found}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless the files and links (not the directories) in package `name` are exactly those
+# given, as "usr/path" or "usr/path -> target".
+function(check_contents name)
+  find_package_file(${name})
+  run(dpkg-deb -c "${deb}")
+  string(REPLACE "\n" ";" lines "${output}")
+  set(listed)
+  foreach(line IN LISTS lines)
+    # "perms owner/group size date time ./path[ -> target]"
+    if(line MATCHES "^[^d][^ ]* +[^ ]+ +[0-9]+ +[^ ]+ +[^ ]+ +\\./(.*)$")
+      list(APPEND listed "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(expected ${ARGN})
+  list(SORT listed)
+  list(SORT expected)
+  if(NOT listed STREQUAL expected)
+    string(REPLACE ";" "\n  " listed_shown "${listed}")
+    string(REPLACE ";" "\n  " expected_shown "${expected}")
+    fail("${name} holds\n  ${listed_shown}\nexpected\n  ${expected_shown}")
+  endif()
+  list(LENGTH expected count)
+  message(STATUS "${name}: the expected ${count} files and links")
+endfunction()
+
+# Fails unless control field `field` of package `name` matches `pattern`.
+function(check_field name field pattern)
+  find_package_file(${name})
+  run(dpkg-deb -f "${deb}" ${field})
+  string(STRIP "${output}" value)
+  if(NOT value MATCHES "${pattern}")
+    fail("${name}: ${field} is \"${value}\", expected a match of ${pattern}")
+  endif()
+  message(STATUS "${name}: ${field}: ${value}")
+endfunction()
+
+file(REMOVE_RECURSE "${OUT}")
+run("${CMAKE_CPACK_COMMAND}" -G DEB --config "${CPACK_CONFIG}" -B "${OUT}")
+
+set(runtime "libqorlight${SOVERSION}")
+set(lib "usr/${LIBDIR}")
+set(cmake_dir "${lib}/cmake/qorlight")
+
+check_contents(${runtime}
+  "${lib}/libqorlight.so.${VERSION}"
+  "${lib}/libqorlight.so.${SOVERSION} -> libqorlight.so.${VERSION}")
+check_field(${runtime} Section "^libs$")
+check_field(${runtime} Depends "libc6 .*libstdc\\+\\+6")
+
+file(GLOB headers RELATIVE "${HEADERS}" "${HEADERS}/*.h")
+list(TRANSFORM headers PREPEND "usr/${INCLUDEDIR}/qorlight/")
+check_contents(libqorlight-dev ${headers}
+  "${lib}/libqorlight.so -> libqorlight.so.${SOVERSION}"
+  "${cmake_dir}/qorlightConfig.cmake"
+  "${cmake_dir}/qorlightConfigVersion.cmake"
+  "${cmake_dir}/qorlightTargets.cmake"
+  "${cmake_dir}/qorlightTargets-${TARGETS_CONFIG}.cmake"
+  "${lib}/pkgconfig/qorlight.pc")
+check_field(libqorlight-dev Section "^libdevel$")
+check_field(libqorlight-dev Depends "(^|, )${runtime} \\(= ${VERSION}\\)")
+
+if(WITH_STANDIN)
+  check_contents(libzelog-standin "${lib}/libzelog.so")
+  check_field(${runtime} Depends "(^|, )libzelog-standin \\(= ${VERSION}\\)")
+endif()
+
+# The library in the package is the one a light service loads by its SONAME, without an RPATH.
+find_package_file(${runtime})
+set(root "${OUT}/root")
+run(dpkg-deb -x "${deb}" "${root}")
+run("${READELF}" -d "${root}/${lib}/libqorlight.so.${VERSION}")
+if(NOT output MATCHES "\\(SONAME\\)[^\n]*\\[libqorlight\\.so\\.${SOVERSION}\\]")
+  fail("the packaged library's SONAME is not libqorlight.so.${SOVERSION}:\n${output}")
+endif()
+if(output MATCHES "\\((RPATH|RUNPATH)\\)")
+  fail("the packaged library has an ${CMAKE_MATCH_1}")
+endif()
+message(STATUS "${runtime}: SONAME libqorlight.so.${SOVERSION}, no RPATH")
