@@ -57,6 +57,33 @@ TEST_F(HeapCountTest, MultiColorTurnOnAllocatesNothingBeyondTheCallersList) {
   EXPECT_EQ(status, kStatusSuccess);
 }
 
+TEST_F(HeapCountTest, LightInfoAllocatesNothingInAReservedList) {
+  std::vector<QorLightInfo> lights;
+  lights.reserve(2);
+  ZeLogTestStartCapture();
+  int32_t status = -100;
+  EXPECT_EQ(allocations_during([&] { status = get_info(lights); }), 0U);
+  EXPECT_EQ(status, kStatusSuccess);
+  EXPECT_EQ(lights.size(), 2U);
+  // The two lights that cannot be driven are still logged.
+  EXPECT_EQ(ZeLogTestRecordCount(), 2U);
+}
+
+TEST_F(HeapCountTest, LightInfoAllocatesOnlyWhatAppendingTheRecordsNeeds) {
+  std::vector<QorLightInfo> lights;
+  int32_t status = -100;
+  const std::size_t allocations = allocations_during([&] { status = get_info(lights); });
+  ASSERT_EQ(status, kStatusSuccess);
+
+  std::vector<QorLightInfo> appended;
+  const std::size_t needed = allocations_during([&] {
+    for (const QorLightInfo& light : lights) {
+      appended.push_back(light);
+    }
+  });
+  EXPECT_EQ(allocations, needed);
+}
+
 // Shows that the count sees the library's own allocations: a refused request composes its
 // messages on the heap.
 TEST_F(HeapCountTest, SeesTheAllocationsOfARefusedRequest) {
