@@ -26,17 +26,28 @@ namespace {
 
 constexpr const char* kMarkerDirectory = "/qorlight-perf-marker/";
 
-bool call_once(const Scenario& scenario, const std::string& writer) {
+using WriterCall = bool (*)(const Scenario& scenario);
+
+bool call_library(const Scenario& scenario) {
+  return scenario.call_library() == scenario.expected_status;
+}
+
+bool call_floor(const Scenario& scenario) { return write_with_syscalls(scenario.writes); }
+
+bool call_ofstream(const Scenario& scenario) { return write_with_ofstream(scenario.writes); }
+
+// The call of `writer`, or nullptr for an unknown writer.
+WriterCall writer_call(const std::string& writer) {
   if (writer == "library") {
-    return scenario.call_library() == scenario.expected_status;
+    return call_library;
   }
   if (writer == "floor") {
-    return write_with_syscalls(scenario.writes);
+    return call_floor;
   }
   if (writer == "ofstream") {
-    return write_with_ofstream(scenario.writes);
+    return call_ofstream;
   }
-  return false;
+  return nullptr;
 }
 
 void mark(const char* edge, const Scenario& scenario, const std::string& writer) {
@@ -52,9 +63,10 @@ bool trace_every_call() {
       if (writer == "floor" && scenario.writes.empty()) {
         continue;
       }
-      bool succeeded = call_once(scenario, writer);
+      const WriterCall call = writer_call(writer);
+      bool succeeded = call(scenario);
       mark("begin", scenario, writer);
-      succeeded &= call_once(scenario, writer);
+      succeeded &= call(scenario);
       mark("end", scenario, writer);
       if (!succeeded) {
         std::fprintf(stderr, "perf_driver: %s/%s failed\n", scenario.name.c_str(), writer.c_str());
@@ -65,11 +77,10 @@ bool trace_every_call() {
   return true;
 }
 
-__attribute__((noinline)) bool repeat_calls(const Scenario& scenario, const std::string& writer,
-                                            long count) {
+__attribute__((noinline)) bool repeat_calls(const Scenario& scenario, WriterCall call, long count) {
   bool succeeded = true;
-  for (long call = 0; call < count; ++call) {
-    succeeded &= call_once(scenario, writer);
+  for (long done = 0; done < count; ++done) {
+    succeeded &= call(scenario);
   }
   return succeeded;
 }
@@ -83,9 +94,10 @@ int run(int argc, char** argv) {
   }
   if (mode == "repeat" && argc == 5) {
     const Scenario* scenario = find_scenario(argv[2]);
+    const WriterCall call = writer_call(argv[3]);
     const long count = std::stol(argv[4]);
-    if (scenario != nullptr && call_once(*scenario, argv[3]) &&
-        repeat_calls(*scenario, argv[3], count)) {
+    if (scenario != nullptr && call != nullptr && call(*scenario) &&
+        repeat_calls(*scenario, call, count)) {
       return 0;
     }
     std::fprintf(stderr, "perf_driver: %s/%s failed\n", argv[2], argv[3]);
