@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "plain_writers.h"
 #include "ratio_reporter.h"
 #include "scenarios.h"
 #include "tmpfs_led_tree.h"
+#include "writers.h"
 #include "zelog/zelog_test.h"
 
 namespace qorlight::bench {
@@ -33,28 +33,11 @@ constexpr int kMaxThreads = 8;
 // Enough calls that starting the threads costs a few percent of an iteration at most.
 constexpr int kCallsPerThread = 50;
 
-void library_calls(benchmark::State& state, const Scenario* scenario) {
+// One call of `scenario` by `call` per iteration.
+void single_calls(benchmark::State& state, const Scenario* scenario, WriterCall call) {
   for (auto _ : state) {
-    if (scenario->call_library() != scenario->expected_status) {
-      state.SkipWithError("the library returned an unexpected status");
-      break;
-    }
-  }
-}
-
-void floor_writes(benchmark::State& state, const Scenario* scenario) {
-  for (auto _ : state) {
-    if (!write_with_syscalls(scenario->writes)) {
-      state.SkipWithError("a plain write failed");
-      break;
-    }
-  }
-}
-
-void ofstream_writes(benchmark::State& state, const Scenario* scenario) {
-  for (auto _ : state) {
-    if (!write_with_ofstream(scenario->writes)) {
-      state.SkipWithError("an ofstream write failed");
+    if (!call(*scenario)) {
+      state.SkipWithError("a call failed");
       break;
     }
   }
@@ -90,8 +73,8 @@ void calls_from_threads(benchmark::State& state, const Call& call) {
 }
 
 void library_calls_from_threads(benchmark::State& state, const Scenario* scenario) {
-  calls_from_threads(state,
-                     [scenario] { return scenario->call_library() == scenario->expected_status; });
+  const WriterCall call = writer_call("library");
+  calls_from_threads(state, [scenario, call] { return call(*scenario); });
 }
 
 // The floor's writes under one process-wide lock, as the library holds its own: what the
@@ -106,12 +89,14 @@ void locked_floor_writes_from_threads(benchmark::State& state, const Scenario* s
 
 void register_benchmarks() {
   for (const Scenario& scenario : scenarios()) {
-    if (!scenario.writes.empty()) {
-      benchmark::RegisterBenchmark((scenario.name + "/floor").c_str(), floor_writes, &scenario);
-      benchmark::RegisterBenchmark((scenario.name + "/ofstream").c_str(), ofstream_writes,
-                                   &scenario);
+    // The floor and the ofstream writer print above the library line they are compared with.
+    for (const char* writer : {"floor", "ofstream", "library"}) {
+      if (scenario.writes.empty() && std::string(writer) != "library") {
+        continue;
+      }
+      benchmark::RegisterBenchmark((scenario.name + "/" + writer).c_str(), single_calls, &scenario,
+                                   writer_call(writer));
     }
-    benchmark::RegisterBenchmark((scenario.name + "/library").c_str(), library_calls, &scenario);
   }
   const Scenario* steady = find_scenario("turn_on_steady");
   benchmark::RegisterBenchmark("turn_on_steady/locked_floor_threads",

@@ -15,6 +15,8 @@ using Run = benchmark::BenchmarkReporter::Run;
 constexpr const char* kItemsPerSecond = "items_per_second";
 constexpr const char* kThreadsArgument = "threads:";
 constexpr const char* kOneThread = "threads:1";
+// Above this coefficient of variation the medians move by more than the differences measured.
+constexpr double kSteadyVariation = 0.05;
 
 // The line a figure is read from: the median of the repetitions, or the only run there is.
 bool is_figure(const Run& run) {
@@ -98,6 +100,17 @@ std::string summary_line(const Run& run) {
   return "  " + run.run_name.function_name + (args.empty() ? "" : "/" + args) + ratios + "\n";
 }
 
+// The coefficient of variation of the group's real times; 0 without repetitions.
+double variation_of(const std::vector<Run>& group) {
+  for (const Run& run : group) {
+    // A percentage aggregate keeps its value, a fraction, as the accumulated time.
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "cv") {
+      return run.real_accumulated_time;
+    }
+  }
+  return 0.0;
+}
+
 }  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) { groups_.push_back(runs); }
@@ -109,11 +122,19 @@ void RatioReporter::Finalize() {
   });
   const Figures figures = collect(groups_);
   std::string summary;
+  std::pair<double, std::string> largest_variation{0.0, ""};
   for (std::vector<Run>& group : groups_) {
     for (Run& run : group) {
       if (is_figure(run)) {
         add_ratios(run, figures);
-        summary += summary_line(run);
+        const std::string line = summary_line(run);
+        const std::string writer = case_and_writer(run).second;
+        // Only the runs a ratio is made of can make a ratio unreliable.
+        if ((!line.empty() || writer == "floor" || writer == "ofstream") &&
+            variation_of(group) > largest_variation.first) {
+          largest_variation = {variation_of(group), run.run_name.str()};
+        }
+        summary += line;
       }
     }
     ConsoleReporter::ReportRuns(group);
@@ -121,6 +142,15 @@ void RatioReporter::Finalize() {
   if (!summary.empty()) {
     GetOutputStream() << "\nmedian ratios (library over floor and ofstream; threads over one):\n"
                       << summary;
+  }
+  const auto& [variation, run] = largest_variation;
+  if (variation > kSteadyVariation) {
+    char warning[256];
+    std::snprintf(warning, sizeof warning,
+                  "largest variation behind a ratio %.1f%% (%s): the machine was busy, so the "
+                  "ratios can be off by several percent\n",
+                  variation * 100, run.c_str());
+    GetOutputStream() << warning;
   }
   ConsoleReporter::Finalize();
 }

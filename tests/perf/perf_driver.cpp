@@ -16,39 +16,15 @@
 #include <exception>
 #include <string>
 
-#include "plain_writers.h"
 #include "scenarios.h"
 #include "tmpfs_led_tree.h"
+#include "writers.h"
 #include "zelog/zelog_test.h"
 
 namespace qorlight::bench {
 namespace {
 
 constexpr const char* kMarkerDirectory = "/qorlight-perf-marker/";
-
-using WriterCall = bool (*)(const Scenario& scenario);
-
-bool call_library(const Scenario& scenario) {
-  return scenario.call_library() == scenario.expected_status;
-}
-
-bool call_floor(const Scenario& scenario) { return write_with_syscalls(scenario.writes); }
-
-bool call_ofstream(const Scenario& scenario) { return write_with_ofstream(scenario.writes); }
-
-// The call of `writer`, or nullptr for an unknown writer.
-WriterCall writer_call(const std::string& writer) {
-  if (writer == "library") {
-    return call_library;
-  }
-  if (writer == "floor") {
-    return call_floor;
-  }
-  if (writer == "ofstream") {
-    return call_ofstream;
-  }
-  return nullptr;
-}
 
 void mark(const char* edge, const Scenario& scenario, const std::string& writer) {
   const std::string marker =

@@ -1,4 +1,4 @@
-#include "plain_writers.h"
+#include "writers.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,6 +6,17 @@
 #include <fstream>
 
 namespace qorlight::bench {
+namespace {
+
+bool call_library(const Scenario& scenario) {
+  return scenario.call_library() == scenario.expected_status;
+}
+
+bool call_floor(const Scenario& scenario) { return write_with_syscalls(scenario.writes); }
+
+bool call_ofstream(const Scenario& scenario) { return write_with_ofstream(scenario.writes); }
+
+}  // namespace
 
 bool write_with_syscalls(const std::vector<LedWrite>& writes) {
   bool written = true;
@@ -30,6 +41,19 @@ bool write_with_ofstream(const std::vector<LedWrite>& writes) {
     written &= !file.fail();
   }
   return written;
+}
+
+WriterCall writer_call(const std::string& writer) {
+  if (writer == "library") {
+    return call_library;
+  }
+  if (writer == "floor") {
+    return call_floor;
+  }
+  if (writer == "ofstream") {
+    return call_ofstream;
+  }
+  return nullptr;
 }
 
 }  // namespace qorlight::bench
