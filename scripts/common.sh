@@ -25,6 +25,8 @@ ensure_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-dev)
 # The Debian package test: CPack's DEB generator runs dpkg-shlibdeps on what `file` calls ELF.
 BUILD_PACKAGES+=(dpkg-dev file)
+# The benchmark, the system-call count test and the instruction counts of docs/performance.md.
+BUILD_PACKAGES+=(libbenchmark-dev strace valgrind)
 
 # The number of parallel jobs for builds and tests.
 jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,5 +1,7 @@
 #include "qorlight/light_obj.h"
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "log/log.h"
@@ -33,7 +35,12 @@ int32_t LightObj::get_light_info(std::vector<QorLightInfo>& lights) const {
   for (const auto& entry : light_table) {
     const QorLightInfo& info = entry.second;
     if (info.light_id < 0) {
-      print_log(LogLevel::kError, "not support light name: " + private_value(info.light_name));
+      // Composed on the stack: the call allocates nothing beyond the records it appends. The
+      // table's names are short, so the message always fits.
+      std::array<char, 64> message{};
+      static_cast<void>(std::snprintf(message.data(), message.size(), "not support light name: %s",
+                                      private_value(info.light_name).c_str()));
+      print_log(LogLevel::kError, message.data());
       continue;
     }
     lights.push_back(info);

@@ -1,0 +1,96 @@
+// Heap allocations per library call, counted in the whole process while the call runs (the log
+// service's own allocations aside, see log_service_passthrough.cpp). Each call is made once
+// before it is counted, so that the shared light object already exists.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "qorlight/qorlight.h"
+#include "scenarios.h"
+#include "tmpfs_led_tree.h"
+#include "zelog/zelog_test.h"
+
+namespace qorlight::perf {
+namespace {
+
+using bench::find_scenario;
+using bench::Scenario;
+
+class HeapCountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZeLogTestReset();
+    ZeLogTestSetEcho(false);
+    for (const Scenario& scenario : bench::scenarios()) {
+      scenario.call_library();
+    }
+  }
+
+  bench::TmpfsLedTree tree;
+};
+
+class SuccessfulCallTest : public HeapCountTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SuccessfulCallTest, AllocatesNothing) {
+  const Scenario* scenario = find_scenario(GetParam());
+  ASSERT_NE(scenario, nullptr);
+  int32_t status = -100;
+  EXPECT_EQ(allocations_during([&] { status = scenario->call_library(); }), 0U);
+  EXPECT_EQ(status, kStatusSuccess);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SuccessfulCallTest,
+                         ::testing::Values("turn_on_steady", "turn_on_blinking", "turn_off"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+TEST_F(HeapCountTest, MultiColorTurnOnAllocatesNothingBeyondTheCallersList) {
+  std::vector<QorLightColor> colors{{{0x12, 0x34, 0x56, 0}}};
+  int32_t status = -100;
+  EXPECT_EQ(allocations_during([&] { status = turn_on_multi(1, std::move(colors)); }), 0U);
+  EXPECT_EQ(status, kStatusSuccess);
+}
+
+TEST_F(HeapCountTest, LightInfoAllocatesNothingInAReservedList) {
+  std::vector<QorLightInfo> lights;
+  lights.reserve(2);
+  ZeLogTestStartCapture();
+  int32_t status = -100;
+  EXPECT_EQ(allocations_during([&] { status = get_info(lights); }), 0U);
+  EXPECT_EQ(status, kStatusSuccess);
+  EXPECT_EQ(lights.size(), 2U);
+  // The two lights that cannot be driven are still logged.
+  EXPECT_EQ(ZeLogTestRecordCount(), 2U);
+}
+
+TEST_F(HeapCountTest, LightInfoAllocatesOnlyWhatAppendingTheRecordsNeeds) {
+  std::vector<QorLightInfo> lights;
+  int32_t status = -100;
+  const std::size_t allocations = allocations_during([&] { status = get_info(lights); });
+  ASSERT_EQ(status, kStatusSuccess);
+
+  std::vector<QorLightInfo> appended;
+  const std::size_t needed = allocations_during([&] {
+    for (const QorLightInfo& light : lights) {
+      appended.push_back(light);
+    }
+  });
+  EXPECT_EQ(allocations, needed);
+}
+
+// Shows that the count sees the library's own allocations: a refused request composes its
+// messages on the heap.
+TEST_F(HeapCountTest, SeesTheAllocationsOfARefusedRequest) {
+  const Scenario* refused = find_scenario("turn_on_refused");
+  ASSERT_NE(refused, nullptr);
+  EXPECT_GT(allocations_during([&] { refused->call_library(); }), 0U);
+}
+
+}  // namespace
+}  // namespace qorlight::perf

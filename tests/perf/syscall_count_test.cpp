@@ -1,0 +1,136 @@
+// System calls per library call, from a trace of every system call the driver makes (strace -f,
+// no filter): what happens between a call's two markers is all the call does in the kernel.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scenarios.h"
+
+namespace qorlight::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMarkerBegin = "/qorlight-perf-marker/begin/";
+constexpr const char* kMarkerEnd = "/qorlight-perf-marker/end/";
+
+using Calls = std::vector<std::string>;
+
+// The first quoted argument of a strace line, as strace prints it; "" when there is none.
+std::string first_string(const std::string& line) {
+  const std::size_t open = line.find('"');
+  if (open == std::string::npos) {
+    return "";
+  }
+  std::size_t close = open + 1;
+  while (close < line.size() && line[close] != '"') {
+    close += line[close] == '\\' ? 2 : 1;
+  }
+  return line.substr(open + 1, close - open - 1);
+}
+
+// "12345 openat(AT_FDCWD, \"sys/...\", ...) = 3" as "openat sys/...": the system call's name
+// and its first string (the path of a file call, the bytes of a write).
+std::string describe(const std::string& line) {
+  const std::size_t name_start = line.find_first_not_of("0123456789 ");
+  const std::size_t name_end = line.find('(', name_start);
+  std::string call = line.substr(name_start, name_end - name_start);
+  const std::string text = first_string(line);
+  return text.empty() ? call : call + " " + text;
+}
+
+// Every marked call of `perf_driver trace`, by "<scenario>/<writer>".
+std::map<std::string, Calls> trace_driver() {
+  std::string directory = (fs::temp_directory_path() / "qorlight-strace-XXXXXX").string();
+  if (::mkdtemp(directory.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a directory from " << directory;
+    return {};
+  }
+  const std::string output = directory + "/trace";
+  const std::string command = std::string(QORLIGHT_STRACE) + " -f -qq -s 256 -o '" + output +
+                              "' '" + QORLIGHT_PERF_DRIVER + "' trace";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command;
+
+  std::map<std::string, Calls> calls;
+  std::ifstream trace(output);
+  std::string marked;
+  for (std::string line; std::getline(trace, line);) {
+    const std::string text = first_string(line);
+    if (text.rfind(kMarkerBegin, 0) == 0) {
+      marked = text.substr(std::string(kMarkerBegin).size());
+      calls[marked];
+    } else if (text.rfind(kMarkerEnd, 0) == 0) {
+      marked.clear();
+    } else if (!marked.empty()) {
+      calls[marked].push_back(describe(line));
+    }
+  }
+  fs::remove_all(directory);
+  return calls;
+}
+
+// What writing `writes` costs at least: open, write, close per file, in order.
+Calls floor_calls(const std::vector<LedWrite>& writes) {
+  Calls calls;
+  for (const LedWrite& write : writes) {
+    calls.push_back("openat " + write.path);
+    calls.push_back("write " + write.text);
+    calls.push_back("close");
+  }
+  return calls;
+}
+
+struct CountCase {
+  const char* scenario;
+  const char* writer;
+  std::size_t system_calls;
+};
+
+class SystemCallCountTest : public ::testing::TestWithParam<CountCase> {
+ protected:
+  static void SetUpTestSuite() { traced = new std::map<std::string, Calls>(trace_driver()); }
+  static void TearDownTestSuite() {
+    delete traced;
+    traced = nullptr;
+  }
+
+  static std::map<std::string, Calls>* traced;
+};
+
+std::map<std::string, Calls>* SystemCallCountTest::traced = nullptr;
+
+// The library against its own plan, and the floor against the same plan, which proves that the
+// benchmark's floor writes exactly the files and bytes of the case it is compared with.
+TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
+  const CountCase& count = GetParam();
+  const Scenario* scenario = find_scenario(count.scenario);
+  ASSERT_NE(scenario, nullptr);
+  const auto found = traced->find(std::string(count.scenario) + "/" + count.writer);
+  ASSERT_NE(found, traced->end()) << "no marked call in the trace";
+
+  EXPECT_EQ(found->second.size(), count.system_calls);
+  EXPECT_EQ(found->second, floor_calls(scenario->writes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SystemCallCountTest,
+    ::testing::Values(
+        CountCase{"turn_on_steady", "library", 9}, CountCase{"turn_on_steady", "floor", 9},
+        CountCase{"turn_on_blinking", "library", 27}, CountCase{"turn_on_blinking", "floor", 27},
+        CountCase{"turn_on_multi", "library", 9}, CountCase{"turn_on_multi", "floor", 9},
+        CountCase{"turn_off", "library", 9}, CountCase{"turn_off", "floor", 9},
+        // No system call at all: no LED file, and the log's echo is off.
+        CountCase{"get_info", "library", 0}, CountCase{"turn_on_refused", "library", 0}),
+    [](const ::testing::TestParamInfo<CountCase>& info) {
+      return std::string(info.param.scenario) + "_" + info.param.writer;
+    });
+
+}  // namespace
+}  // namespace qorlight::bench
