@@ -23,6 +23,8 @@ ensure_packages() {
 
 # The packages every build of the project needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-dev)
+# The simulator's command line.
+BUILD_PACKAGES+=(libcli11-dev)
 
 # The number of parallel jobs for builds and tests.
 jobs() { nproc 2>/dev/null || echo 2; }
