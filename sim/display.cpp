@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <iomanip>
@@ -57,10 +58,25 @@ std::optional<int32_t> number_in(const LedFile& file) {
   return value;
 }
 
+// The content with control characters escaped, so that a stray line end keeps the layout.
+std::string printable(const std::string& content) {
+  std::string text;
+  for (const char c : content) {
+    if (std::isprint(static_cast<unsigned char>(c)) != 0) {
+      text += c;
+    } else {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return text;
+}
+
 std::string shown(const LedFile& file) {
   switch (file.state) {
     case LedFile::State::kOrdinary:
-      return file.content.empty() ? "\"\"" : file.content;
+      return file.content.empty() ? "\"\"" : printable(file.content);
     case LedFile::State::kBroken:
       return "broken";
     case LedFile::State::kMissing:
