@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <iomanip>
@@ -11,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "printable.h"
 #include "qorlight/status.h"
 
 namespace qorlight::sim {
@@ -56,21 +56,6 @@ std::optional<int32_t> number_in(const LedFile& file) {
     return std::nullopt;
   }
   return value;
-}
-
-// The content with control characters escaped, so that a stray line end keeps the layout.
-std::string printable(const std::string& content) {
-  std::string text;
-  for (const char c : content) {
-    if (std::isprint(static_cast<unsigned char>(c)) != 0) {
-      text += c;
-    } else {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      const auto byte = static_cast<unsigned char>(c);
-      text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
-    }
-  }
-  return text;
 }
 
 std::string shown(const LedFile& file) {

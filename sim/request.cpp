@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "led_tree.h"
+#include "printable.h"
 
 namespace qorlight::sim {
 namespace {
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+std::string quoted(std::string_view word) { return "\"" + printable(word) + "\""; }
 
 // Parses the words of one request from the front. Each `take_` step stores what it read and
 // returns true, or records what is wrong, together with the request's form, and returns false.

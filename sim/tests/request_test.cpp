@@ -137,6 +137,8 @@ const std::vector<MalformedCase> kMalformed = {
     {"break red", "\"red\"" + kNotFile + "; expected: break FILE"},
     {"break ../red/brightness", "\"../red/brightness\"" + kNotFile + "; expected: break FILE"},
     {"repair all", "unexpected \"all\"; expected: repair"},
+    {std::string("on 1 FF\0\x1b[0", 11), "\"FF\\x00\\x1b[0\"" + kNotColor + kOn},
+    {"\xc3\xa9t\xc3\xa9", "unknown request \"\\xc3\\xa9t\\xc3\\xa9\"" + kRequests},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, MalformedLineTest, ::testing::ValuesIn(kMalformed));
