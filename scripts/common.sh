@@ -27,6 +27,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config binutils libgtest-dev libgmock-
 BUILD_PACKAGES+=(dpkg-dev file)
 # The benchmark, the system-call count test and the instruction counts of docs/performance.md.
 BUILD_PACKAGES+=(libbenchmark-dev strace valgrind)
+# The simulator's command line.
+BUILD_PACKAGES+=(libcli11-dev)
 
 # The number of parallel jobs for builds and tests.
 jobs() { nproc 2>/dev/null || echo 2; }

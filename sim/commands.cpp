@@ -1,0 +1,119 @@
+#include "commands.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "display.h"
+#include "led_tree.h"
+#include "request.h"
+#include "session.h"
+
+namespace qorlight::sim {
+namespace {
+
+struct TourStep {
+  std::string_view narration;
+  std::string_view request;
+  int32_t expected_status;
+};
+
+constexpr std::array<TourStep, 12> kTour = {{
+    {"The light service asks for the lights; the two it cannot drive are logged.", "info", 0},
+    {"The battery light turns red.", "on battery FF0000", 0},
+    {"A notification while the battery light is on is accepted and held back.",
+     "on notifications 00FF00", 0},
+    {"The battery light goes off and no longer holds notifications back.", "off battery", 0},
+    {"A notification blinks blue, 500 ms on and 500 ms off.",
+     "on notifications 0000FF blink 500 500", 0},
+    {"Refused: light 3 (attention) cannot be driven.", "on 3 FFFFFF", -2},
+    {"With the privacy switch off, the records show their values.", "privacy off", 0},
+    {"Refused: there is no flash mode 7.", "on notifications FFFFFF mode 7 500 500", -3},
+    {"Refused: a light takes one color at a time.", "multi notifications FF0000 00FF00", -3},
+    {"Green's delay_on file now fails every write.", "break green/delay_on", 0},
+    {"A blinking cyan notification stops at that file; the writes before it stay.",
+     "on notifications 00FFFF blink 200 200", -1},
+    {"The file is whole again.", "repair", 0},
+}};
+
+}  // namespace
+
+bool enter_root(const std::string& root, std::ostream& err) {
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  if (error) {
+    err << "qorlight-sim: cannot create " << root << ": " << error.message() << '\n';
+    return false;
+  }
+  if (chdir(root.c_str()) != 0) {
+    err << "qorlight-sim: cannot enter " << root << ": " << std::generic_category().message(errno)
+        << '\n';
+    return false;
+  }
+  if (!create_tree(error)) {
+    err << "qorlight-sim: cannot create the LED tree in " << root << ": " << error.message()
+        << '\n';
+    return false;
+  }
+  return true;
+}
+
+int run_demo(const std::string& root, std::ostream& out, bool swatch) {
+  std::error_code error;
+  if (!reset_tree(error)) {
+    out << "qorlight-sim: cannot reset the LED tree: " << error.message() << '\n';
+    return kExitRefused;
+  }
+  out << "A light service's requests to the qorlight library, on simulated LEDs in " << root << '/'
+      << kLedDirectory << ".\nThe log's privacy switch starts on, so values in records show as "
+      << "<private>.\n";
+  Session session(out, swatch);
+  bool as_expected = true;
+  for (std::size_t index = 0; index < kTour.size(); ++index) {
+    const TourStep& step = kTour[index];
+    out << '\n' << index + 1 << ". " << step.narration << "\n> " << step.request << '\n';
+    const ParsedLine parsed = parse_line(step.request);
+    if (!parsed.request) {
+      out << "  the tour's own request is malformed: " << parsed.error << '\n';
+      as_expected = false;
+      continue;
+    }
+    if (session.execute(*parsed.request) != step.expected_status) {
+      out << "  unexpected: the tour expects status " << step.expected_status << '\n';
+      as_expected = false;
+    }
+  }
+  return as_expected ? kExitOk : kExitRefused;
+}
+
+int run_script(std::istream& in, std::ostream& out, std::ostream& err, bool swatch) {
+  Session session(out, swatch);
+  bool all_accepted = true;
+  bool first_request = true;
+  std::string line;
+  for (int line_number = 1; std::getline(in, line); ++line_number) {
+    const ParsedLine parsed = parse_line(line);
+    if (!parsed.error.empty()) {
+      out.flush();  // keeps the message in its place when both streams go to one terminal
+      err << "line " << line_number << ": " << parsed.error << '\n';
+      all_accepted = false;
+    } else if (parsed.request) {
+      out << (first_request ? "" : "\n") << "> " << request_text(line) << '\n';
+      first_request = false;
+      all_accepted = session.execute(*parsed.request) == 0 && all_accepted;
+    }
+  }
+  return all_accepted ? kExitOk : kExitRefused;
+}
+
+int show_tree(std::ostream& out, bool swatch) {
+  print_leds(out, read_tree(), swatch);
+  return kExitOk;
+}
+
+}  // namespace qorlight::sim

@@ -1,0 +1,36 @@
+// How the simulator shows what happened: statuses with their meaning, log records as the log
+// stand-in prints them, the light list, and the LEDs.
+#ifndef QORLIGHT_SIM_DISPLAY_H
+#define QORLIGHT_SIM_DISPLAY_H
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "led_tree.h"
+#include "qorlight/types.h"
+#include "zelog/zelog_test.h"
+
+namespace qorlight::sim {
+
+/// True when standard output is a terminal and NO_COLOR is unset or empty (no-color.org).
+bool terminal_colors_wanted();
+
+/// "  status -2 (light id not supported)".
+void print_status(std::ostream& out, int32_t status);
+
+/// "  log: ERROR 0xD002500 light_obj: <text>", the stand-in's own form of a record.
+void print_record(std::ostream& out, const ZeLogTestRecord& record);
+
+/// One line per light description, in the order given.
+void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
+
+/// One line per channel with its three files and whether it is off, steady or blinking, then one
+/// for the combined light: its color #RRGGBB, its state and, with `swatch`, the color itself as a
+/// block of 24-bit terminal color.
+void print_leds(std::ostream& out, const std::array<LedChannel, 3>& channels, bool swatch);
+
+}  // namespace qorlight::sim
+
+#endif  // QORLIGHT_SIM_DISPLAY_H

@@ -1,0 +1,147 @@
+#include "request.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qorlight::sim {
+namespace {
+
+struct TurnOnCase {
+  const char* line;
+  int32_t light_id;
+  uint32_t rgb;
+  int32_t flash_mode;
+  int32_t on_time;
+  int32_t off_time;
+};
+
+class TurnOnParseTest : public ::testing::TestWithParam<TurnOnCase> {};
+
+TEST_P(TurnOnParseTest, TakesTheLightColorAndFlashEffect) {
+  const TurnOnCase& expected = GetParam();
+  const ParsedLine parsed = parse_line(expected.line);
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_TRUE(parsed.request.has_value());
+  const auto& request = std::get<TurnOnRequest>(*parsed.request);
+  const ColorValue& color = request.effect.light_color.color_value;
+  EXPECT_EQ(request.light_id, expected.light_id);
+  EXPECT_EQ((uint32_t{color.red} << 16) | (uint32_t{color.green} << 8) | color.blue, expected.rgb);
+  EXPECT_EQ(color.reserved, 0);
+  EXPECT_EQ(request.effect.flash_effect.flash_mode, expected.flash_mode);
+  EXPECT_EQ(request.effect.flash_effect.on_time, expected.on_time);
+  EXPECT_EQ(request.effect.flash_effect.off_time, expected.off_time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TurnOnParseTest,
+    ::testing::Values(TurnOnCase{"on battery FF8000", 1, 0xFF8000, 0, 0, 0},
+                      TurnOnCase{"  on notifications 00ff7f  # comment", 2, 0x00FF7F, 0, 0, 0},
+                      TurnOnCase{"on 2 123456 blink 500 250", 2, 0x123456, 1, 500, 250},
+                      TurnOnCase{"on\t-1 000000 mode 0 -5 0", -1, 0, 0, -5, 0},
+                      TurnOnCase{"on 2147483647 ABCDEF mode -2147483648 2147483647 -2147483648",
+                                 2147483647, 0xABCDEF, INT32_MIN, INT32_MAX, INT32_MIN}));
+
+TEST(MultiParseTest, TakesEveryColorInOrderAndAllowsNone) {
+  const ParsedLine two = parse_line("multi battery FF0000 0000ff");
+  ASSERT_EQ(two.error, "");
+  const auto& request = std::get<TurnOnMultiRequest>(*two.request);
+  EXPECT_EQ(request.light_id, 1);
+  ASSERT_EQ(request.colors.size(), 2U);
+  EXPECT_EQ(request.colors[0].color_value.red, 0xFF);
+  EXPECT_EQ(request.colors[1].color_value.blue, 0xFF);
+  EXPECT_EQ(request.colors[1].color_value.red, 0);
+
+  const ParsedLine none = parse_line("multi 7");
+  ASSERT_EQ(none.error, "");
+  EXPECT_EQ(std::get<TurnOnMultiRequest>(*none.request).light_id, 7);
+  EXPECT_TRUE(std::get<TurnOnMultiRequest>(*none.request).colors.empty());
+}
+
+TEST(RequestParseTest, ReadsTheOtherRequests) {
+  EXPECT_EQ(std::get<TurnOffRequest>(*parse_line("off notifications").request).light_id, 2);
+  EXPECT_EQ(std::get<TurnOffRequest>(*parse_line("off -2147483648").request).light_id, INT32_MIN);
+  const auto privacy = std::get<SwitchRequest>(*parse_line("privacy off").request);
+  EXPECT_EQ(privacy.which, LogSwitch::kPrivacy);
+  EXPECT_FALSE(privacy.on);
+  const auto debug = std::get<SwitchRequest>(*parse_line("debug on").request);
+  EXPECT_EQ(debug.which, LogSwitch::kDebug);
+  EXPECT_TRUE(debug.on);
+  EXPECT_EQ(std::get<BreakRequest>(*parse_line("break blue/delay_off").request).file,
+            "blue/delay_off");
+  EXPECT_TRUE(std::holds_alternative<InfoRequest>(*parse_line("info").request));
+  EXPECT_TRUE(std::holds_alternative<ShowRequest>(*parse_line("show # the LEDs").request));
+  EXPECT_TRUE(std::holds_alternative<RepairRequest>(*parse_line("repair").request));
+}
+
+TEST(RequestParseTest, BlankAndCommentLinesHoldNothing) {
+  for (const char* line : {"", "   \t", "# a comment", "  # on battery FF0000"}) {
+    const ParsedLine parsed = parse_line(line);
+    EXPECT_FALSE(parsed.request.has_value()) << line;
+    EXPECT_EQ(parsed.error, "") << line;
+  }
+}
+
+struct MalformedCase {
+  std::string line;
+  std::string error;
+};
+
+class MalformedLineTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedLineTest, IsRefusedWithWhatWasExpected) {
+  const ParsedLine parsed = parse_line(GetParam().line);
+  EXPECT_FALSE(parsed.request.has_value());
+  EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+const std::string kOn = "; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N ON_MS OFF_MS]";
+const std::string kNotLight = " is not a LIGHT (a number, battery or notifications)";
+const std::string kLightRange =
+    " is outside the 32-bit range of a LIGHT (a number, battery or notifications)";
+const std::string kNotColor = " is not a COLOR (RRGGBB hex)";
+const std::string kRequests =
+    "; expected: info, on, multi, off, show, privacy, debug, break or repair";
+const std::string kNotFile = " is not an LED FILE (CHANNEL/NAME such as green/delay_on)";
+
+const std::vector<MalformedCase> kMalformed = {
+    {"turn on", "unknown request \"turn\"" + kRequests},
+    {"ON battery FF0000", "unknown request \"ON\"" + kRequests},
+    {"on", "missing LIGHT" + kOn},
+    {"on battery", "missing COLOR" + kOn},
+    {"on 1 #FF0000", "missing COLOR" + kOn},  // '#' starts a comment
+    {"on Battery FF0000", "\"Battery\"" + kNotLight + kOn},
+    {"on 1x FF0000", "\"1x\"" + kNotLight + kOn},
+    {"on 2147483648 FF0000", "\"2147483648\"" + kLightRange + kOn},
+    {"off -2147483649", "\"-2147483649\"" + kLightRange + "; expected: off LIGHT"},
+    {"on 1 FF000", "\"FF000\"" + kNotColor + kOn},
+    {"on 1 FF00GG", "\"FF00GG\"" + kNotColor + kOn},
+    {"on 1 -FFFFF", "\"-FFFFF\"" + kNotColor + kOn},
+    {"on 1 FF0000 flash 1 1", "unexpected \"flash\" where blink or mode may follow" + kOn},
+    {"on 1 FF0000 blink 500", "missing an OFF_MS time" + kOn},
+    {"on 1 FF0000 blink 500 +5", "\"+5\" is not an OFF_MS time" + kOn},
+    {"on 1 FF0000 mode 4294967296 1 1",
+     "\"4294967296\" is outside the 32-bit range of a flash mode N" + kOn},
+    {"on 1 FF0000 blink 1 99999999999",
+     "\"99999999999\" is outside the 32-bit range of an OFF_MS time" + kOn},
+    {"on 1 FF0000 blink 1 1 1", "unexpected \"1\"" + kOn},
+    {"multi", "missing LIGHT; expected: multi LIGHT COLOR..."},
+    {"multi 2 FF0000 blue", "\"blue\"" + kNotColor + "; expected: multi LIGHT COLOR..."},
+    {"off battery now", "unexpected \"now\"; expected: off LIGHT"},
+    {"info lights", "unexpected \"lights\"; expected: info"},
+    {"privacy", "missing on or off; expected: privacy on|off"},
+    {"debug yes", "\"yes\" is not on or off; expected: debug on|off"},
+    {"break", "missing FILE; expected: break FILE"},
+    {"break red", "\"red\"" + kNotFile + "; expected: break FILE"},
+    {"break ../red/brightness", "\"../red/brightness\"" + kNotFile + "; expected: break FILE"},
+    {"repair all", "unexpected \"all\"; expected: repair"},
+    {std::string("on 1 FF\0\x1b[0", 11), "\"FF\\x00\\x1b[0\"" + kNotColor + kOn},
+    {"\xc3\xa9t\xc3\xa9", "unknown request \"\\xc3\\xa9t\\xc3\\xa9\"" + kRequests},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, MalformedLineTest, ::testing::ValuesIn(kMalformed));
+
+}  // namespace
+}  // namespace qorlight::sim
