@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 
 #include "light/light_obj/led_files.h"
 #include "log/log.h"
@@ -35,6 +36,39 @@ bool write_all(int fd, const char* data, std::size_t length) {
   return true;
 }
 
+// Gives the file at `path` the content `data` as one whole-file write; 0 or -1.
+int32_t replace_content(const char* path, const char* data, std::size_t length) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return -1;
+  }
+  const bool written = write_all(fd, data, length);
+  // A failed close can mean the value never reached the file: it counts as a failed write.
+  const bool closed = ::close(fd) == 0;
+  return written && closed ? 0 : -1;
+}
+
+int32_t write_brightness(const ChannelFiles& files, int32_t brightness) {
+  if (write_int(files.led_file, brightness) != 0) {
+    print_log(LogLevel::kError, "write led_file error");
+    return -1;
+  }
+  return 0;
+}
+
+// On time first: the off time is written only after the on time was.
+int32_t write_delays(const ChannelFiles& files, int32_t on_time, int32_t off_time) {
+  if (write_int(files.delay_on_file, on_time) != 0) {
+    print_log(LogLevel::kError, "write delay_on_file error");
+    return -1;
+  }
+  if (write_int(files.delay_off_file, off_time) != 0) {
+    print_log(LogLevel::kError, "write delay_off_file error");
+    return -1;
+  }
+  return 0;
+}
+
 struct ColorChannel {
   LedChannel channel;
   unsigned shift;
@@ -52,15 +86,11 @@ constexpr std::array<ColorChannel, 3> kColorChannels = {{
 int32_t write_int(const char* path, int32_t value) {
   std::array<char, kMaxDecimalLength> text{};
   const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data()));
+}
 
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    return -1;
-  }
-  const bool written = write_all(fd, text.data(), static_cast<std::size_t>(end - text.data()));
-  // A failed close can mean the value never reached the file: it counts as a failed write.
-  const bool closed = ::close(fd) == 0;
-  return written && closed ? 0 : -1;
+int32_t write_text(const char* path, const char* text) {
+  return replace_content(path, text, std::strlen(text));
 }
 
 int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time, int32_t off_time) {
@@ -69,22 +99,26 @@ int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time,
     return -1;
   }
   const ChannelFiles& files = kChannelFiles[static_cast<std::size_t>(channel - G_RED_LED)];
-  if (write_int(files.led_file, brightness) != 0) {
-    print_log(LogLevel::kError, "write led_file error");
-    return -1;
+  const bool blinking = on_time >= 1 && off_time >= 1;
+  if constexpr (kSelectsTrigger) {
+    // A brightness of 0 ends any trigger by itself. Else the trigger goes first: it is what
+    // makes the kernel offer the delay files, and it must be gone before a steady brightness.
+    if (brightness >= 1) {
+      if (write_text(files.trigger_file, blinking ? "timer" : "none") != 0) {
+        print_log(LogLevel::kError, "write trigger_file error");
+        return -1;
+      }
+      if (blinking && write_delays(files, on_time, off_time) != 0) {
+        return -1;
+      }
+    }
+    return write_brightness(files, brightness);
+  } else {
+    if (write_brightness(files, brightness) != 0) {
+      return -1;
+    }
+    return blinking ? write_delays(files, on_time, off_time) : 0;
   }
-  if (on_time < 1 || off_time < 1) {
-    return 0;
-  }
-  if (write_int(files.delay_on_file, on_time) != 0) {
-    print_log(LogLevel::kError, "write delay_on_file error");
-    return -1;
-  }
-  if (write_int(files.delay_off_file, off_time) != 0) {
-    print_log(LogLevel::kError, "write delay_off_file error");
-    return -1;
-  }
-  return 0;
 }
 
 int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
