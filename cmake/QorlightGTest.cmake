@@ -1,10 +1,10 @@
 # GoogleTest and GoogleMock for the tests: the installed package when it fits the target, as on
 # the build machine; otherwise, when cross-building, built for the target from the sources Debian
 # ships in /usr/src/googletest (package googletest).
-include_guard(GLOBAL)
-
+# Included by every directory with tests: the installed package's targets are visible only in the
+# directory that found them, while targets built from the sources are global and made once.
 find_package(GTest QUIET)
-if(NOT GTest_FOUND)
+if(NOT GTest_FOUND AND NOT TARGET GTest::gtest)
   set(QORLIGHT_GOOGLETEST_SOURCE /usr/src/googletest
       CACHE PATH "GoogleTest sources to build for the target")
   if(NOT EXISTS "${QORLIGHT_GOOGLETEST_SOURCE}/CMakeLists.txt")

@@ -11,7 +11,9 @@ ensure_packages "${BUILD_PACKAGES[@]}" googletest g++-aarch64-linux-gnu qemu-use
 build=build/cross-arm64
 timeout 300 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORLIGHT_WARNINGS_AS_ERRORS=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORLIGHT_WARNINGS_AS_ERRORS=ON \
+  -DQORLIGHT_BUILD_BENCHMARKS=OFF
+echo "not cross-built: the benchmark and the count tests (no Google Benchmark or strace for arm64)"
 timeout 600 cmake --build "$build" -j "$(jobs)"
 
 machine=$(readelf -h "$build/src/libqorlight.so" | sed -n 's/^ *Machine: *//p')
