@@ -15,7 +15,7 @@ for preset in asan tsan; do
   log="build/${preset}/sanitizer-tests.log"
   status=0
   timeout 600 ctest --preset "$preset" -j "$(jobs)" -V --output-log "$log" >/dev/null || status=$?
-  grep -E "tests passed|tests failed" "$log" || true
+  grep -E "^[0-9]+% tests passed" "$log" || true
   reports=$(grep -cE "ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|runtime error:" "$log" || true)
   echo "${preset}: ${reports} sanitizer reports"
   if [ "$status" -ne 0 ] || [ "$reports" -ne 0 ]; then

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
 seconds="${FUZZ_SECONDS:-60}"
-ensure_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev llvm-14
+ensure_packages "${BUILD_PACKAGES[@]}" clang clang-14 libclang-rt-14-dev llvm-14
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(jobs)"
 
