@@ -245,7 +245,7 @@ class Harness {
   }
 
   // The records and the appended lights come in the light table's order, which is not fixed.
-  void check_get_info(std::size_t records_before) const {
+  void check_get_info(std::size_t records_before) {
     const std::string call = "get_info(" + std::to_string(records_before) + " records)";
     const QorLightInfo caller_record{"caller", 9, 8, 7};
     std::vector<QorLightInfo> lights(records_before, caller_record);
@@ -284,7 +284,7 @@ class Harness {
   }
 
   LedTree tree_;
-  mutable testing::LogCapture log_;
+  testing::LogCapture log_;
   ModelLedFiles files_;
   LightModel model_;
 };
