@@ -25,7 +25,8 @@ void print_log(LogLevel level, const char* fixed_text) {
 
 void print_log(LogLevel level, const std::string& message) {
   if (message.find('\0') != std::string::npos) {
-    std::fputs("default log\n", stderr);
+    // Whether the text reaches stderr changes nothing: the process stops either way.
+    static_cast<void>(std::fputs("default log\n", stderr));
     std::abort();
   }
   print_log(level, message.c_str());
