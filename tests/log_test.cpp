@@ -16,7 +16,8 @@ TEST(LogTest, RecordCarriesFixedTypeDomainTagAndTheTextVerbatim) {
   LogCapture capture;
   // A "%" or a conversion in the message is text, never a format.
   print_log(LogLevel::kError, "turn_on_light: parameter is false, ret is %");
-  print_log(LogLevel::kInfo, std::string("%s %d %n %%"));
+  capture.set_privacy_switch(false);
+  print_log(LogLevel::kInfo, "%s %d ", "%n %%");
 
   const std::vector<FullRecord> records = capture.full_records();
   ASSERT_EQ(records.size(), 2U);
@@ -67,8 +68,22 @@ TEST(LogTest, MessageWithoutValueAsksNothing) {
   EXPECT_EQ(capture.debug_queries(), 0U);
 }
 
-TEST(LogDeathTest, MessageWithNulStopsTheProcess) {
-  EXPECT_DEATH(print_log(LogLevel::kError, std::string("a\0b", 3)), "default log");
+TEST(LogTest, ValueFollowsTheFixedTextDirectlyWhateverItsLength) {
+  LogCapture capture;
+  capture.set_privacy_switch(false);
+  const std::string long_value(300, 'v');
+  print_log(LogLevel::kError, "light id is error, id is %", INT32_MIN);
+  print_log(LogLevel::kError, "not support light name: ", long_value);
+  const std::vector<FullRecord> records = capture.full_records();
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0].text, "light id is error, id is %-2147483648");
+  EXPECT_EQ(records[1].text, "not support light name: " + long_value);
+}
+
+TEST(LogDeathTest, ValueWithNulStopsTheProcess) {
+  LogCapture capture;
+  capture.set_privacy_switch(false);
+  EXPECT_DEATH(print_log(LogLevel::kError, "name: ", std::string_view("a\0b", 3)), "default log");
 }
 
 }  // namespace

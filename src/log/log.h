@@ -3,7 +3,7 @@
 #define QORLIGHT_SRC_LOG_LOG_H
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace qorlight::log {
 
@@ -16,14 +16,19 @@ enum class LogLevel : int32_t {
 /// `fixed_text` (a "%" in it is an ordinary character). Allocates nothing. Thread-safe.
 void print_log(LogLevel level, const char* fixed_text);
 
-/// As above for a composed message. A message holding a NUL character stops the process with
-/// "default log"; no input can bring that about.
-void print_log(LogLevel level, const std::string& message);
+/// Emits `fixed_text` followed directly by `value` as a private value (see `private_value`): the
+/// one form of a message that carries a value. Composed on the stack, so the library's messages
+/// allocate nothing. A value holding a NUL character stops the process with "default log"; no
+/// input can bring that about. Thread-safe.
+void print_log(LogLevel level, const char* fixed_text, std::string_view value);
+
+/// As above, the value an integer shown in decimal ("-3").
+void print_log(LogLevel level, const char* fixed_text, int32_t value);
 
 /// Returns what a message shows for the private value `value`: "<private>" while the privacy
-/// switch is on and debug mode is off, else `value` unchanged. Asks the platform anew each call
-/// and asks about debug mode only while the privacy switch is on. Thread-safe.
-std::string private_value(std::string value);
+/// switch is on and debug mode is off, else `value` itself. Asks the platform anew each call and
+/// asks about debug mode only while the privacy switch is on. Thread-safe.
+std::string_view private_value(std::string_view value);
 
 }  // namespace qorlight::log
 

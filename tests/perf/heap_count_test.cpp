@@ -81,15 +81,17 @@ TEST_F(HeapCountTest, LightInfoAllocatesOnlyWhatAppendingTheRecordsNeeds) {
       appended.push_back(light);
     }
   });
+  EXPECT_GT(needed, 0U) << "the count sees the allocations of appending to the list";
   EXPECT_EQ(allocations, needed);
 }
 
-// Shows that the count sees the library's own allocations: a refused request composes its
-// messages on the heap.
-TEST_F(HeapCountTest, SeesTheAllocationsOfARefusedRequest) {
+// Its two records carry the status as a value: they are composed on the stack too.
+TEST_F(HeapCountTest, RefusedRequestAllocatesNothing) {
   const Scenario* refused = find_scenario("turn_on_refused");
   ASSERT_NE(refused, nullptr);
-  EXPECT_GT(allocations_during([&] { refused->call_library(); }), 0U);
+  int32_t status = 0;
+  EXPECT_EQ(allocations_during([&] { status = refused->call_library(); }), 0U);
+  EXPECT_NE(status, kStatusSuccess);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "qorlight/light_obj.h"
 
-#include <array>
-#include <cstdio>
-#include <string>
 
 #include "log/log.h"
 
@@ -10,7 +7,6 @@ namespace qorlight {
 
 using log::LogLevel;
 using log::print_log;
-using log::private_value;
 
 LightObj::LightObj() {
   // Key: the id requests use. light_id: what callers are told; -1 marks a light not driven here.
@@ -35,12 +31,7 @@ int32_t LightObj::get_light_info(std::vector<QorLightInfo>& lights) const {
   for (const auto& entry : light_table) {
     const QorLightInfo& info = entry.second;
     if (info.light_id < 0) {
-      // Composed on the stack: the call allocates nothing beyond the records it appends. The
-      // table's names are short, so the message always fits.
-      std::array<char, 64> message{};
-      static_cast<void>(std::snprintf(message.data(), message.size(), "not support light name: %s",
-                                      private_value(info.light_name).c_str()));
-      print_log(LogLevel::kError, message.data());
+      print_log(LogLevel::kError, "not support light name: ", info.light_name);
       continue;
     }
     lights.push_back(info);

@@ -1,5 +1,4 @@
 #include <mutex>
-#include <string>
 
 #include "light/light_obj/led_control.h"
 #include "light/light_obj/led_files.h"
@@ -12,13 +11,11 @@ namespace qorlight {
 
 using log::LogLevel;
 using log::print_log;
-using log::private_value;
 
 int32_t LightObj::turn_off_light(int32_t light_id) const {
   const std::lock_guard<std::mutex> guard(detail::light_lock);
   if (light_id != 1 && light_id != 2) {
-    print_log(LogLevel::kError,
-              "light id is error, id is %" + private_value(std::to_string(light_id)));
+    print_log(LogLevel::kError, "light id is error, id is %", light_id);
     return kStatusLightNotSupported;
   }
   // Every channel is darkened whatever the others give; a channel left lit fails the call.

@@ -1,7 +1,6 @@
 #include "light/light_obj/turn_on.h"
 
 #include <mutex>
-#include <string>
 
 #include "light/light_obj/led_control.h"
 #include "light/light_obj/light_state.h"
@@ -14,7 +13,6 @@ namespace {
 
 using log::LogLevel;
 using log::print_log;
-using log::private_value;
 
 constexpr uint32_t kRgbMask = 0xFFFFFF;
 
@@ -58,8 +56,7 @@ namespace detail {
 int32_t turn_on_light_locked(int32_t light_id, const QorLightEffect& effect) {
   const int32_t verdict = on_light_validity_judgment(light_id, effect);
   if (verdict != kStatusSuccess) {
-    print_log(LogLevel::kError, "turn_on_light: parameter is false, ret is %" +
-                                    private_value(std::to_string(verdict)));
+    print_log(LogLevel::kError, "turn_on_light: parameter is false, ret is %", verdict);
     return verdict;
   }
   const QorLightFlashEffect& flash = effect.flash_effect;

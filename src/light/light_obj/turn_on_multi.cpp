@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -15,7 +14,6 @@ namespace {
 
 using log::LogLevel;
 using log::print_log;
-using log::private_value;
 
 int32_t on_mult_light_validity_judgment(
     const std::unordered_map<int32_t, QorLightInfo>& light_table, int32_t light_id,
@@ -44,8 +42,7 @@ int32_t LightObj::turn_on_multi_lights(int32_t light_id, std::vector<QorLightCol
 
   const int32_t verdict = on_mult_light_validity_judgment(light_table, light_id, owned_colors);
   if (verdict != kStatusSuccess) {
-    print_log(LogLevel::kError, "turn_on_multi_lights: parameter is false, ret is %" +
-                                    private_value(std::to_string(verdict)));
+    print_log(LogLevel::kError, "turn_on_multi_lights: parameter is false, ret is %", verdict);
     return verdict;
   }
   const QorLightEffect steady_first_color{owned_colors.front(), QorLightFlashEffect{}};
