@@ -13,7 +13,7 @@
 
 #include "ratio_reporter.h"
 #include "scenarios.h"
-#include "tmpfs_led_tree.h"
+#include "support/led_tree.h"
 #include "writers.h"
 #include "zelog/zelog_test.h"
 
@@ -133,7 +133,7 @@ int run(int argc, char** argv) {
   }
 
   ZeLogTestSetEcho(false);
-  const TmpfsLedTree tree;
+  const testing::LedTree tree(testing::tmpfs_directory());
   std::cout << "LED tree: " << tree.root().string() << "\n";
   register_benchmarks();
   RatioReporter reporter(::isatty(STDOUT_FILENO) != 0 ? RatioReporter::OO_Color

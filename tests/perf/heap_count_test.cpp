@@ -11,7 +11,7 @@
 #include "allocation_counter.h"
 #include "qorlight/qorlight.h"
 #include "scenarios.h"
-#include "tmpfs_led_tree.h"
+#include "support/led_tree.h"
 #include "zelog/zelog_test.h"
 
 namespace qorlight::perf {
@@ -30,7 +30,7 @@ class HeapCountTest : public ::testing::Test {
     }
   }
 
-  bench::TmpfsLedTree tree;
+  testing::LedTree tree{testing::tmpfs_directory()};
 };
 
 class SuccessfulCallTest : public HeapCountTest,

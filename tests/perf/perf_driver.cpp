@@ -17,7 +17,7 @@
 #include <string>
 
 #include "scenarios.h"
-#include "tmpfs_led_tree.h"
+#include "support/led_tree.h"
 #include "writers.h"
 #include "zelog/zelog_test.h"
 
@@ -63,7 +63,7 @@ __attribute__((noinline)) bool repeat_calls(const Scenario& scenario, WriterCall
 
 int run(int argc, char** argv) {
   ZeLogTestSetEcho(false);
-  const TmpfsLedTree tree;
+  const testing::LedTree tree(testing::tmpfs_directory());
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "trace" && argc == 2) {
     return trace_every_call() ? 0 : 1;

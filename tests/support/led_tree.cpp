@@ -43,8 +43,16 @@ std::string LedTree::path_of(const std::string& name) {
   return std::string(kLedDirectory) + "/" + name;
 }
 
-LedTree::LedTree() : previous_directory_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "qorlight-test-XXXXXX").string();
+fs::path tmpfs_directory() {
+  std::error_code error;
+  if (fs::is_directory("/dev/shm", error)) {
+    return "/dev/shm";
+  }
+  return fs::temp_directory_path();
+}
+
+LedTree::LedTree(const fs::path& parent) : previous_directory_(fs::current_path()) {
+  std::string pattern = (parent / "qorlight-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a temporary directory");
   }

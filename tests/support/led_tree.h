@@ -1,5 +1,5 @@
-// A simulated LED class tree for one test process: sys/class/leds/{red,green,blue} with their
-// brightness, delay_on and delay_off files, in a fresh temporary directory that becomes the
+// A simulated LED class tree for one test or benchmark process: sys/class/leds/{red,green,blue}
+// with their brightness, delay_on and delay_off files, in a fresh directory that becomes the
 // working directory for the tree's lifetime.
 #ifndef QORLIGHT_TESTS_SUPPORT_LED_TREE_H
 #define QORLIGHT_TESTS_SUPPORT_LED_TREE_H
@@ -23,12 +23,17 @@ enum class FileFault {
   kReadOnly,          ///< mode 0444; meaningful only when the test does not run as root
 };
 
+/// /dev/shm where the system has it, else the temporary directory: a tree there costs no disk.
+std::filesystem::path tmpfs_directory();
+
 class LedTree {
  public:
   /// The nine files as "red/brightness", ..., "blue/delay_off", in channel then write order.
   static const std::array<std::string, 9>& file_names();
 
-  LedTree();
+  /// Makes the tree in a new directory under `parent` and enters it; the destructor goes back
+  /// and removes it. Throws std::runtime_error or std::filesystem::filesystem_error on failure.
+  explicit LedTree(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~LedTree();
   LedTree(const LedTree&) = delete;
   LedTree& operator=(const LedTree&) = delete;
