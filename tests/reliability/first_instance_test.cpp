@@ -1,6 +1,7 @@
 // The shared light object is built once even when the first calls of a process race. Each round
-// runs in a fresh process (a re-executed death test), where many threads make their first call
-// of the library at the same moment through every entry point.
+// runs in a process of its own (a death test forked from a parent that never calls the library),
+// where many threads make their first call of the library at the same moment through every entry
+// point.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -73,8 +74,9 @@ int race_first_calls() {
 }
 
 TEST(FirstInstanceTest, RacingFirstCallsBuildOneObjectInEveryFreshProcess) {
-  // Re-executes the test program for each round, so each round is a process's first calls.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Forked without re-executing, which an emulated cross build could not do; the parent has no
+  // threads and has not called the library, so each child makes a process's first calls.
+  GTEST_FLAG_SET(death_test_style, "fast");
   for (int round = 0; round < kRounds; ++round) {
     EXPECT_EXIT(std::exit(race_first_calls()), ::testing::ExitedWithCode(0), "")
         << "round " << round;
