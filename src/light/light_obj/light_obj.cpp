@@ -1,6 +1,5 @@
 #include "qorlight/light_obj.h"
 
-
 #include "log/log.h"
 
 namespace qorlight {

@@ -2,11 +2,16 @@
 #ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H
 #define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H
 
+#include <cstdint>
 #include <mutex>
 
 #include "qorlight/types.h"
 
 namespace qorlight::detail {
+
+/// Whether `light_id` names one of the two lights shown on the LEDs: 1 (battery) and
+/// 2 (notifications). Every other id is refused, lights 3 and 4 of the table included.
+constexpr bool is_led_light(int32_t light_id) { return light_id == 1 || light_id == 2; }
 
 /// Held for the whole of each turn-on, multi-color turn-on and turn-off, so that the LED files
 /// and `battery_light_state` change as one unit.

@@ -14,7 +14,7 @@ using log::print_log;
 
 int32_t LightObj::turn_off_light(int32_t light_id) const {
   const std::lock_guard<std::mutex> guard(detail::light_lock);
-  if (light_id != 1 && light_id != 2) {
+  if (!detail::is_led_light(light_id)) {
     print_log(LogLevel::kError, "light id is error, id is %", light_id);
     return kStatusLightNotSupported;
   }

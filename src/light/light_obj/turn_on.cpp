@@ -23,7 +23,7 @@ uint32_t compose_color(const ColorValue& color) {
 bool is_blinking(int32_t flash_mode) { return flash_mode == 1 || flash_mode == 2; }
 
 int32_t on_light_validity_judgment(int32_t light_id, const QorLightEffect& effect) {
-  if (light_id != 1 && light_id != 2) {
+  if (!detail::is_led_light(light_id)) {
     print_log(LogLevel::kError, "on_light_validity_judgment: id not supported");
     return kStatusLightNotSupported;
   }
@@ -61,8 +61,9 @@ int32_t turn_on_light_locked(int32_t light_id, const QorLightEffect& effect) {
   }
   const QorLightFlashEffect& flash = effect.flash_effect;
   const uint32_t color = compose_color(effect.light_color.color_value);
-  const int32_t on_time = is_blinking(flash.flash_mode) ? flash.on_time : 0;
-  const int32_t off_time = is_blinking(flash.flash_mode) ? flash.off_time : 0;
+  const bool blinking = is_blinking(flash.flash_mode);
+  const int32_t on_time = blinking ? flash.on_time : 0;
+  const int32_t off_time = blinking ? flash.off_time : 0;
 
   if (light_id == 2) {
     return set_light_notification(color, on_time, off_time);

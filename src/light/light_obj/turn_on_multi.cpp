@@ -18,7 +18,7 @@ using log::print_log;
 int32_t on_mult_light_validity_judgment(
     const std::unordered_map<int32_t, QorLightInfo>& light_table, int32_t light_id,
     const std::vector<QorLightColor>& colors) {
-  if (light_id != 1 && light_id != 2) {
+  if (!detail::is_led_light(light_id)) {
     print_log(LogLevel::kError, "on_mult_light_validity_judgment: id not supported");
     return kStatusLightNotSupported;
   }
