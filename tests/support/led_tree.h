@@ -19,7 +19,7 @@ inline constexpr const char* kUntouched = "untouched";
 enum class FileFault {
   kMissingDevice,     ///< the LED's whole device directory is gone
   kDirectoryInPlace,  ///< a directory stands where the file should be
-  kFullDevice,        ///< a link to /dev/full: opens, but every write fails with ENOSPC
+  kFullDevice,        ///< a link to /dev/full: the library does not follow it, so the open fails
   kReadOnly,          ///< mode 0444; meaningful only when the test does not run as root
 };
 

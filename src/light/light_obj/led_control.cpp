@@ -36,9 +36,12 @@ bool write_all(int fd, const char* data, std::size_t length) {
   return true;
 }
 
-// Gives the file at `path` the content `data` as one whole-file write; 0 or -1.
+// Gives the file at `path` the content `data` as one whole-file write; 0 or -1. No LED class
+// file is a symbolic link, so one in its place is refused rather than written through (or, when
+// dangling, created outside the LED tree). The directories on the way, /sys/class/leds/<name>
+// itself a link into /sys/devices, are followed as usual.
 int32_t replace_content(const char* path, const char* data, std::size_t length) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     return -1;
   }

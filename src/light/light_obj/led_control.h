@@ -19,7 +19,9 @@ enum LedChannel : int32_t {
 
 /// Replaces the content of the file at `path` with `value` in decimal ("-1", "255"; no line end),
 /// creating the file in an existing directory when it is missing. Returns 0, or -1 when the open,
-/// a write or the close failed. Logs nothing and allocates nothing.
+/// a write or the close failed; a symbolic link as the file itself is never followed and fails
+/// the open (links among the directories on the way are followed). Logs nothing and allocates
+/// nothing.
 int32_t write_int(const char* path, int32_t value);
 
 /// As `write_int`, with the NUL-terminated `text` ("timer") as the new content.
