@@ -22,7 +22,7 @@ set(QORLIGHT_LED_MULTICOLOR "" CACHE STRING
 set(QORLIGHT_LED_MULTICOLOR_INDEX "red green blue" CACHE STRING
   "The multicolor device's multi_index: red, green and blue in the order of its multi_intensity")
 
-# The kernel's limit for an LED class device name (LED_MAX_NAME_SIZE, its NUL included).
+# The kernel's limit for an LED class device name (LED_MAX_NAME_SIZE).
 set(QORLIGHT_LED_NAME_MAX 64)
 
 # Fails the configuration unless `name`, given as `variable`, can be a directory under
