@@ -21,7 +21,8 @@ bool call_ofstream(const Scenario& scenario) { return write_with_ofstream(scenar
 bool write_with_syscalls(const std::vector<LedWrite>& writes) {
   bool written = true;
   for (const LedWrite& write : writes) {
-    const int fd = ::open(write.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(write.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
       return false;
     }

@@ -1,10 +1,17 @@
-#include "light/light_obj/led_control.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "light/light_obj/led_file.h"
+#include "light/light_obj/separate_leds.h"
 #include "support/led_tree.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"
@@ -65,6 +72,80 @@ TEST_F(LedControlTest, WriteIntFailsOnEveryBrokenFile) {
         << static_cast<int>(fault);
   }
   EXPECT_TRUE(log.records().empty());
+}
+
+// What stands at the file's path instead of a file, and what the link points to.
+struct LinkCase {
+  const char* name;
+  const char* target;  // relative to the tree's root, or absolute
+  bool make_target_file;
+  bool make_target_directory;
+};
+
+class LinkInPlaceTest : public LedControlTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkInPlaceTest, IsRefusedAndItsTargetStaysUntouched) {
+  namespace fs = std::filesystem;
+  const LinkCase& link = GetParam();
+  const fs::path target =
+      fs::path(link.target).is_absolute() ? fs::path(link.target) : tree.root() / link.target;
+  if (link.make_target_file) {
+    std::ofstream(target) << "victim";
+  }
+  if (link.make_target_directory) {
+    fs::create_directory(target);
+  }
+  const std::string path = LedTree::path_of("red/brightness");
+  fs::remove(path);
+  fs::create_symlink(target, path);
+
+  EXPECT_EQ(write_int(path.c_str(), 255), -1);
+  EXPECT_EQ(set_bright_control(G_RED_LED, 255, 0, 0), -1);
+  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"}}));
+  std::error_code error;
+  if (link.make_target_file) {
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim");
+  } else if (link.make_target_directory) {
+    EXPECT_TRUE(fs::is_empty(target));
+  } else if (!fs::path(link.target).is_absolute()) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target, error)));
+  }
+  EXPECT_TRUE(fs::is_symlink(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkInPlaceTest,
+                         ::testing::Values(LinkCase{"RegularFile", "victim", true, false},
+                                           LinkCase{"Dangling", "created_outside", false, false},
+                                           LinkCase{"Directory", "victim_directory", false, true},
+                                           LinkCase{"FullDevice", "/dev/full", false, false}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// On every kernel /sys/class/leds/<name> is itself a link into /sys/devices.
+TEST_F(LedControlTest, LedDirectoryReachedThroughALinkIsWritten) {
+  namespace fs = std::filesystem;
+  fs::rename(LedTree::path_of("red"), "device_red");
+  fs::create_directory_symlink(tree.root() / "device_red", LedTree::path_of("red"));
+  EXPECT_EQ(write_int(LedTree::path_of("red/brightness").c_str(), 42), 0);
+  EXPECT_EQ(tree.read("red/brightness"), "42");
+}
+
+// A file that opens but rejects the value, as a kernel attribute does: the character device of
+// /dev/full itself in place of the file. Needs the right to make device nodes.
+TEST_F(LedControlTest, WriteIntFailsWhenTheWriteItselfFails) {
+  const std::string path = LedTree::path_of("red/brightness");
+  std::filesystem::remove(path);
+  if (::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (probe < 0) {
+    GTEST_SKIP() << "device nodes cannot be opened here (nodev)";
+  }
+  ::close(probe);
+  EXPECT_EQ(write_int(path.c_str(), 1), -1);
 }
 
 TEST_F(LedControlTest, ChannelOutOfRangeWritesNothing) {
