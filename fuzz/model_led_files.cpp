@@ -51,10 +51,9 @@ void ModelLedFiles::break_file(FileIndex file, FileFault fault) {
       break;
     }
     case FileFault::kDirectoryInPlace:
-      files_[file].kind = Kind::kDirectory;
-      break;
+    case FileFault::kLink:
     case FileFault::kFullDevice:
-      files_[file].kind = Kind::kFullDevice;
+      files_[file].kind = Kind::kOther;
       break;
     case FileFault::kReadOnly:
       files_[file].read_only = true;

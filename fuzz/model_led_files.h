@@ -38,7 +38,9 @@ class ModelLedFiles {
   void break_file(FileIndex file, FileFault fault);
 
  private:
-  enum class Kind { kAbsent, kRegular, kDirectory, kFullDevice };
+  /// kOther: a directory, a link or a device node, which no write reaches and which reads as
+  /// missing.
+  enum class Kind { kAbsent, kRegular, kOther };
   struct File {
     Kind kind = Kind::kAbsent;
     bool read_only = false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -103,7 +104,8 @@ void ReusedLedTree::fail(const char* call, std::string_view name) {
 ReusedLedTree::Content ReusedLedTree::read(FileIndex file) const {
   Content content;
   const int device_fd = device_fds_[layout_.files[file].device];
-  if (device_fd < 0) {
+  // A device node the tree made stays one: no write turns it into a file.
+  if (device_fd < 0 || states_[file] == State::kDevice) {
     return content;
   }
   // Not following a link and failing to read a directory: both count as missing.
@@ -226,6 +228,7 @@ void ReusedLedTree::remove_entry(FileIndex file) {
     case State::kRegular:
     case State::kReadOnly:
     case State::kLink:
+    case State::kDevice:
       if (unlinkat(device_fd, name, 0) != 0) {
         fail("unlink", name);
       }
@@ -238,7 +241,7 @@ void ReusedLedTree::restore(FileIndex file, std::string_view content) {
   const LedFile& entry = layout_.files[file];
   const int device_fd = open_device(entry.device);
   State& state = states_[file];
-  if (state == State::kDirectory || state == State::kLink) {
+  if (state == State::kDirectory || state == State::kLink || state == State::kDevice) {
     remove_entry(file);
   }
   // An absent file may have been created by the library since: O_CREAT without O_EXCL, and the
@@ -291,6 +294,16 @@ void ReusedLedTree::break_file(FileIndex file, FileFault fault) {
       states_[file] = State::kDirectory;
       break;
     case FileFault::kFullDevice:
+      remove_entry(file);
+      if (mknodat(device_fd, entry.name, S_IFCHR | 0666, makedev(1, 7)) == 0) {
+        states_[file] = State::kDevice;
+        break;
+      }
+      if (errno != EPERM) {
+        fail("mknod", entry.name);
+      }
+      [[fallthrough]];
+    case FileFault::kLink:
       remove_entry(file);
       if (symlinkat("/dev/full", device_fd, entry.name) != 0) {
         fail("symlink", entry.name);

@@ -25,8 +25,10 @@ inline constexpr std::string_view kUntouched = "untouched";
 enum class FileFault : uint8_t {
   kMissingDevice,     ///< the file's whole device directory is gone
   kDirectoryInPlace,  ///< a directory stands where the file should be
-  kFullDevice,        ///< a link to /dev/full: opens, but every write fails with ENOSPC
+  kLink,              ///< a link to /dev/full, which the library refuses to follow
   kReadOnly,          ///< mode 0444; ignored by a process running as root
+  kFullDevice,        ///< /dev/full's device node: opens, but every write fails with ENOSPC.
+                      ///< Making one needs root; else it is `kLink`, which fails alike.
   kCount,
 };
 
@@ -45,7 +47,7 @@ class ReusedLedTree {
   ReusedLedTree& operator=(const ReusedLedTree&) = delete;
 
   /// A file's content as read: `length` bytes of `bytes`, or `length` -1 when the file cannot
-  /// be read as a regular file (missing, a directory, a link).
+  /// be read as a regular file (missing, a directory, a link, a device).
   struct Content {
     ssize_t length = -1;
     std::array<char, kReadLimit> bytes{};
@@ -79,7 +81,7 @@ class ReusedLedTree {
   void remove();
 
  private:
-  enum class State : uint8_t { kRegular, kReadOnly, kDirectory, kLink, kAbsent };
+  enum class State : uint8_t { kRegular, kReadOnly, kDirectory, kLink, kDevice, kAbsent };
 
   [[noreturn]] void fail(const char* call, std::string_view name);
   int open_device(std::size_t device);
