@@ -51,6 +51,23 @@ for index in "${!modes[@]}"; do
 done
 echo "fuzzing ${modes[*]} for ${seconds} s on ${cores} cores"
 
+# The first failing input ends every mode's fuzzing: the stage fails on it anyway.
+start=$SECONDS
+while :; do
+  running=0
+  for pid in "${pids[@]}"; do
+    ! kill -0 "$pid" 2>/dev/null || running=1
+  done
+  [ "$running" -eq 1 ] || break
+  if compgen -G "$run/*/artifacts/*" >/dev/null; then
+    echo "a failing input after $((SECONDS - start)) s: stopping every mode"
+    for pid in "${pids[@]}"; do
+      kill -- "$pid" 2>/dev/null || true
+    done
+    break
+  fi
+  sleep 1
+done
 failed=()
 for index in "${!modes[@]}"; do
   wait "${pids[$index]}" || failed+=("${modes[$index]}")
