@@ -1,6 +1,8 @@
 // What each LED mode writes for the same requests, from one table: this program is built once
-// against the objects of each mode (QORLIGHT_TEST_LED_MODE selects the mode's column), so every
+// against the objects of each mode (QORLIGHT_TEST_LED_MODE selects it in `kLedModes`), so every
 // mode is checked in every build, whatever mode the build ships.
+#include "support/led_modes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,28 +21,13 @@
 namespace qorlight::testing {
 namespace {
 
-/// The ways of writing the LEDs; a table's expectations come in this order.
-enum Column : std::size_t { kSeparate, kTriggers, kMulticolor, kColumns };
-
 /// One closed write: the file and what it holds afterwards. In a separate-LED column "R/", "G/"
 /// and "B/" stand for the mode's red, green and blue directories.
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
-struct Mode {
-  const char* name;
-  Column column;
-  std::array<const char*, 3> leds;  // red, green, blue; the device of a multicolor LED
-};
-
-// The modes of the objects in src/CMakeLists.txt, in the order of QORLIGHT_TEST_LED_MODE.
-constexpr std::array<Mode, 4> kModes = {{
-    {"default", kSeparate, {"red", "green", "blue"}},
-    {"triggers", kTriggers, {"red", "green", "blue"}},
-    {"named", kSeparate, {"red:status", "green:status", "blue:status"}},
-    {"multicolor", kMulticolor, {"rgb:status", "rgb:status", "rgb:status"}},
-}};
-constexpr Mode kMode = kModes[QORLIGHT_TEST_LED_MODE];
+constexpr LedMode kMode = kLedModes[QORLIGHT_TEST_LED_MODE];
+constexpr std::size_t kColumns = kLedColumns;
 
 // `file` with a separate-LED placeholder resolved for this mode.
 std::string resolve(const std::string& file) {
@@ -51,23 +38,6 @@ std::string resolve(const std::string& file) {
     }
   }
   return file;
-}
-
-// Every file the mode's LED class devices offer (the kernel's trigger file included).
-std::vector<std::string> mode_files() {
-  std::vector<std::string> files;
-  if (kMode.column == kMulticolor) {
-    for (const char* file : {"multi_intensity", "brightness", "trigger", "delay_on", "delay_off"}) {
-      files.push_back(std::string(kMode.leds[0]) + "/" + file);
-    }
-    return files;
-  }
-  for (const char* led : kMode.leds) {
-    for (const char* file : {"brightness", "delay_on", "delay_off", "trigger"}) {
-      files.push_back(std::string(led) + "/" + file);
-    }
-  }
-  return files;
 }
 
 class LedModeTest : public ::testing::Test {
@@ -93,7 +63,7 @@ class LedModeTest : public ::testing::Test {
     }
   }
 
-  LedTree tree{mode_files()};
+  LedTree tree{led_mode_files(kMode)};
   LogCapture log;
   WriteRecorder writes{tree};
 };
