@@ -58,11 +58,14 @@ std::vector<LedWrite> color_writes(const QorLightColor& color,
     if (value.red == 0 && value.green == 0 && value.blue == 0) {
       return {write_of(led, "brightness", 0)};
     }
-    // The multi_index order of the multicolor objects: green, blue, red.
     writes.push_back(write_of(led, "trigger", "none"));
-    writes.push_back(write_of(led, "multi_intensity",
-                              std::to_string(value.green) + " " + std::to_string(value.blue) + " " +
-                                  std::to_string(value.red)));
+    std::string intensities;
+    for (const char* color : kMode.multi_index) {
+      const std::string name = color;
+      const uint8_t byte = name == "red" ? value.red : name == "green" ? value.green : value.blue;
+      intensities += (intensities.empty() ? "" : " ") + std::to_string(byte);
+    }
+    writes.push_back(write_of(led, "multi_intensity", intensities));
     writes.push_back(write_of(led, "brightness", 255));
     if (blinking != nullptr) {
       writes.push_back(write_of(led, "trigger", "timer"));

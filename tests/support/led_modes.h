@@ -1,5 +1,6 @@
 // The LED modes that the tests and the benchmark check, one per white-box object variant of the
-// library (src/CMakeLists.txt), in the order a program selects them by number.
+// library (src/CMakeLists.txt), in the order a program selects them by number. The mode this
+// build is configured for is `kConfiguredLedMode` (support/configured_led_mode.h).
 #ifndef QORLIGHT_TESTS_SUPPORT_LED_MODES_H
 #define QORLIGHT_TESTS_SUPPORT_LED_MODES_H
 
@@ -18,13 +19,20 @@ struct LedMode {
   LedColumn column;
   /// The red, green and blue LED class devices; for a multicolor LED, its one device three times.
   std::array<const char*, 3> leds;
+  /// A multicolor LED's multi_index: the colors in the order of its intensities.
+  std::array<const char*, 3> multi_index;
 };
 
+inline constexpr std::array<const char*, 3> kColorOrder = {"red", "green", "blue"};
+
 inline constexpr std::array<LedMode, 4> kLedModes = {{
-    {"default", kSeparate, {"red", "green", "blue"}},
-    {"triggers", kTriggers, {"red", "green", "blue"}},
-    {"named", kSeparate, {"red:status", "green:status", "blue:status"}},
-    {"multicolor", kMulticolor, {"rgb:status", "rgb:status", "rgb:status"}},
+    {"default", kSeparate, {"red", "green", "blue"}, kColorOrder},
+    {"triggers", kTriggers, {"red", "green", "blue"}, kColorOrder},
+    {"named", kSeparate, {"red:status", "green:status", "blue:status"}, kColorOrder},
+    {"multicolor",
+     kMulticolor,
+     {"rgb:status", "rgb:status", "rgb:status"},
+     {"green", "blue", "red"}},
 }};
 
 /// Every file the mode's LED class devices offer, the kernel's trigger file included, as
