@@ -171,7 +171,7 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
   EXPECT_EQ(run_outcome.err,
             "line 7: unknown request \"bogus\"; expected: info, on, multi, off, show, privacy, "
             "debug, break or repair\n"
-            "line 10: \"12345\" is not a COLOR (RRGGBB hex)" +
+            "line 10: \"12345\" is not a COLOR (RRGGBB or #RRGGBB hex)" +
                 on_form +
                 "line 11: \"2147483648\" is outside the 32-bit range of a LIGHT (a number, "
                 "battery or notifications)" +
