@@ -10,19 +10,8 @@ using Role = FileRole;
 constexpr std::array<const char*, kMaxDevices> kSeparateFailures = {
     "operate G_RED_LED error", "operate G_GREEN_LED error", "operate G_BLUE_LED error"};
 
+// Every LED class device has a trigger file, written only by the trigger-aware build.
 constexpr std::array<LedFile, kMaxFiles> kSeparateFiles = {{
-    {0, Role::kBrightness, "brightness"},
-    {0, Role::kDelayOn, "delay_on"},
-    {0, Role::kDelayOff, "delay_off"},
-    {1, Role::kBrightness, "brightness"},
-    {1, Role::kDelayOn, "delay_on"},
-    {1, Role::kDelayOff, "delay_off"},
-    {2, Role::kBrightness, "brightness"},
-    {2, Role::kDelayOn, "delay_on"},
-    {2, Role::kDelayOff, "delay_off"},
-}};
-
-constexpr std::array<LedFile, kMaxFiles> kTriggerFiles = {{
     {0, Role::kBrightness, "brightness"},
     {0, Role::kDelayOn, "delay_on"},
     {0, Role::kDelayOff, "delay_off"},
@@ -40,13 +29,13 @@ constexpr std::array<LedFile, kMaxFiles> kTriggerFiles = {{
 constexpr std::array<std::size_t, 3> kRgb = {0, 1, 2};
 
 const std::array<LedLayout, 4> kLayouts = {{
-    {LedMode::kDefault, 3, {"red", "green", "blue"}, kSeparateFailures, 9, kSeparateFiles, kRgb},
-    {LedMode::kTriggers, 3, {"red", "green", "blue"}, kSeparateFailures, 12, kTriggerFiles, kRgb},
+    {LedMode::kDefault, 3, {"red", "green", "blue"}, kSeparateFailures, 12, kSeparateFiles, kRgb},
+    {LedMode::kTriggers, 3, {"red", "green", "blue"}, kSeparateFailures, 12, kSeparateFiles, kRgb},
     {LedMode::kNamed,
      3,
      {"red:status", "green:status", "blue:status"},
      kSeparateFailures,
-     9,
+     12,
      kSeparateFiles,
      kRgb},
     // multi_index "green blue red": the order is really tested.

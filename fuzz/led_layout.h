@@ -1,6 +1,7 @@
-// The LED class files each build mode writes, as the fuzzer's model of that mode knows them: its
-// device directories under sys/class/leds and, in each, the files the library may write. Written
-// here on purpose rather than taken from the library, so that a wrong table in the library shows.
+// The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
+// device directories under sys/class/leds and, in each, the files the library may write (and a
+// separate LED's trigger, which only the trigger-aware build writes). Written here on purpose
+// rather than taken from the library, so that a wrong table in the library shows.
 #ifndef QORLIGHT_FUZZ_LED_LAYOUT_H
 #define QORLIGHT_FUZZ_LED_LAYOUT_H
 
