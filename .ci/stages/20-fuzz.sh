@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the library of every LED build mode against the reference model (fuzz/), all modes at
-# once for FUZZ_SECONDS (100 by default), each from its committed seed corpus. The machine's
+# once for FUZZ_SECONDS (120 by default), each from its committed seed corpus. The machine's
 # cores are shared out among the modes, each running libFuzzer with that many worker processes.
 # Prints the executions and the source coverage of src/ per mode (every worker writes its own
 # profile; they are merged), and last the total. Fails on any difference from the model,
@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-seconds="${FUZZ_SECONDS:-100}"
+seconds="${FUZZ_SECONDS:-120}"
 # The slowest modes first: they get the cores left over when the modes do not share them evenly.
 modes=(triggers default named multicolor)
 ensure_packages "${BUILD_PACKAGES[@]}" clang llvm libclang-rt-dev
@@ -30,6 +30,7 @@ cleanup() {
   rm -rf "$run"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 cores="$(nproc)"
 fuzzers="$PWD/build/fuzz/fuzz"
