@@ -1,5 +1,3 @@
-#include "light/light_obj/led_control.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "light/light_obj/led_file.h"
+#include "light/light_obj/separate_leds.h"
 #include "support/led_tree.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace qorlight::testing {
 namespace fs = std::filesystem;
@@ -51,7 +52,11 @@ fs::path tmpfs_directory() {
   return fs::temp_directory_path();
 }
 
-LedTree::LedTree(const fs::path& parent) : previous_directory_(fs::current_path()) {
+LedTree::LedTree(const fs::path& parent)
+    : LedTree(std::vector<std::string>(file_names().begin(), file_names().end()), parent) {}
+
+LedTree::LedTree(std::vector<std::string> files, const fs::path& parent)
+    : files_(std::move(files)), previous_directory_(fs::current_path()) {
   std::string pattern = (parent / "qorlight-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a temporary directory");
@@ -69,7 +74,7 @@ LedTree::~LedTree() {
 
 void LedTree::reset(const std::string& content) {
   fs::remove_all(root_ / "sys");
-  for (const std::string& name : file_names()) {
+  for (const std::string& name : files_) {
     const fs::path path = root_ / path_of(name);
     fs::create_directories(path.parent_path());
     write_file(path, content);
@@ -110,7 +115,7 @@ std::string LedTree::read(const std::string& name) const {
 
 std::map<std::string, std::string> LedTree::contents() const {
   std::map<std::string, std::string> all;
-  for (const std::string& name : file_names()) {
+  for (const std::string& name : files_) {
     all[name] = read(name);
   }
   return all;

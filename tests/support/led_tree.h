@@ -1,6 +1,6 @@
-// A simulated LED class tree for one test or benchmark process: sys/class/leds/{red,green,blue}
-// with their brightness, delay_on and delay_off files, in a fresh directory that becomes the
-// working directory for the tree's lifetime.
+// A simulated LED class tree for one test or benchmark process: sys/class/leds with the files of
+// one LED mode (by default red, green and blue with their brightness, delay_on and delay_off
+// files), in a fresh directory that becomes the working directory for the tree's lifetime.
 #ifndef QORLIGHT_TESTS_SUPPORT_LED_TREE_H
 #define QORLIGHT_TESTS_SUPPORT_LED_TREE_H
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace qorlight::testing {
 
@@ -28,12 +29,18 @@ std::filesystem::path tmpfs_directory();
 
 class LedTree {
  public:
-  /// The nine files as "red/brightness", ..., "blue/delay_off", in channel then write order.
+  /// The default tree's nine files as "red/brightness", ..., "blue/delay_off", in channel then
+  /// write order.
   static const std::array<std::string, 9>& file_names();
 
-  /// Makes the tree in a new directory under `parent` and enters it; the destructor goes back
-  /// and removes it. Throws std::runtime_error or std::filesystem::filesystem_error on failure.
+  /// Makes the tree of the default files in a new directory under `parent` and enters it; the
+  /// destructor goes back and removes it. Throws std::runtime_error or
+  /// std::filesystem::filesystem_error on failure.
   explicit LedTree(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+
+  /// As above, with `files` ("rgb:status/multi_intensity", ...) instead of the default files.
+  explicit LedTree(std::vector<std::string> files,
+                   const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~LedTree();
   LedTree(const LedTree&) = delete;
   LedTree& operator=(const LedTree&) = delete;
@@ -50,7 +57,10 @@ class LedTree {
   /// Every file's content by name.
   std::map<std::string, std::string> contents() const;
 
-  /// Every file name mapped to `content`, to compare with `contents()`.
+  /// The tree's files, as the constructor was given them.
+  const std::vector<std::string>& files() const { return files_; }
+
+  /// Every default file name mapped to `content`, to compare with `contents()`.
   static std::map<std::string, std::string> uniform_contents(const std::string& content);
 
   /// The relative path the library writes for `name`.
@@ -59,6 +69,7 @@ class LedTree {
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  std::vector<std::string> files_;
   std::filesystem::path previous_directory_;
   std::filesystem::path root_;
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <set>
 #include <stdexcept>
 
 namespace qorlight::testing {
@@ -13,7 +14,11 @@ WriteRecorder::WriteRecorder(const LedTree& tree) : fd_(inotify_init1(IN_NONBLOC
   if (fd_ < 0) {
     throw std::runtime_error("inotify_init1 failed");
   }
-  for (const char* device : {"red", "green", "blue"}) {
+  std::set<std::string> devices;
+  for (const std::string& file : tree.files()) {
+    devices.insert(file.substr(0, file.find('/')));
+  }
+  for (const std::string& device : devices) {
     const std::string directory = (tree.root() / LedTree::path_of(device)).string();
     const int watch = inotify_add_watch(fd_, directory.c_str(), IN_CLOSE_WRITE);
     if (watch >= 0) {

@@ -11,7 +11,7 @@ namespace qorlight::testing {
 
 class WriteRecorder {
  public:
-  /// Watches the three device directories of `tree` as they are now.
+  /// Watches the device directories of `tree`'s files as they are now.
   explicit WriteRecorder(const LedTree& tree);
   ~WriteRecorder();
   WriteRecorder(const WriteRecorder&) = delete;

@@ -1,7 +1,6 @@
 #include <mutex>
 
 #include "light/light_obj/led_control.h"
-#include "light/light_obj/led_files.h"
 #include "light/light_obj/light_state.h"
 #include "log/log.h"
 #include "qorlight/light_obj.h"
@@ -18,14 +17,7 @@ int32_t LightObj::turn_off_light(int32_t light_id) const {
     print_log(LogLevel::kError, "light id is error, id is %", light_id);
     return kStatusLightNotSupported;
   }
-  // Every channel is darkened whatever the others give; a channel left lit fails the call.
-  int32_t status = kStatusSuccess;
-  for (const led::ChannelFiles& files : led::kChannelFiles) {
-    if (led::write_int(files.led_file, 0) != 0) {
-      print_log(LogLevel::kError, "write led_file error");
-      status = kStatusFailure;
-    }
-  }
+  const int32_t status = led::turn_off_leds();
   if (light_id == 1) {
     detail::battery_light_state = LightState{};
   }

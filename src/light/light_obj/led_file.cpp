@@ -1,0 +1,79 @@
+#include "light/light_obj/led_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+
+#include "log/log.h"
+#include "qorlight/status.h"
+
+namespace qorlight::led {
+namespace {
+
+// "-2147483648", the longest decimal form of a 32-bit value.
+constexpr std::size_t kMaxDecimalLength = 11;
+
+bool write_all(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, data, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Gives the file at `path` the content `data` as one whole-file write. No LED class file is a
+// symbolic link, so one in its place is refused rather than written through (or, when dangling,
+// created outside the LED tree). The directories on the way, /sys/class/leds/<name> itself a link
+// into /sys/devices, are followed as usual.
+bool replace_content(const char* path, const char* data, std::size_t length) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    return false;
+  }
+  const bool written = write_all(fd, data, length);
+  // A failed close can mean the value never reached the file: it counts as a failed write.
+  const bool closed = ::close(fd) == 0;
+  return written && closed;
+}
+
+bool logged(bool written, const char* failure_record) {
+  if (!written) {
+    log::print_log(log::LogLevel::kError, failure_record);
+  }
+  return written;
+}
+
+}  // namespace
+
+int32_t write_int(const char* path, int32_t value) {
+  std::array<char, kMaxDecimalLength> text{};
+  const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data()))
+             ? kStatusSuccess
+             : kStatusFailure;
+}
+
+int32_t write_text(const char* path, std::string_view text) {
+  return replace_content(path, text.data(), text.size()) ? kStatusSuccess : kStatusFailure;
+}
+
+bool write_int_or_log(const char* path, int32_t value, const char* failure_record) {
+  return logged(write_int(path, value) == kStatusSuccess, failure_record);
+}
+
+bool write_text_or_log(const char* path, std::string_view text, const char* failure_record) {
+  return logged(write_text(path, text) == kStatusSuccess, failure_record);
+}
+
+}  // namespace qorlight::led

@@ -1,0 +1,81 @@
+// The LED writer for one multicolor LED class device: the color goes to multi_intensity, one
+// intensity per sub-LED, and brightness scales them all, so a whole color is one update of one
+// device.
+#include <array>
+#include <charconv>
+#include <cstddef>
+
+#include "light/light_obj/led_control.h"
+#include "light/light_obj/led_file.h"
+#include "light/light_obj/led_files.h"
+#include "log/log.h"
+#include "qorlight/status.h"
+
+namespace qorlight::led {
+namespace {
+
+constexpr uint32_t kRgbMask = 0xFFFFFF;
+
+// With the LED's max_brightness at 255, each sub-LED then shows its intensity unscaled.
+constexpr int32_t kFullBrightness = 255;
+
+// "255 255 255".
+constexpr std::size_t kMaxIntensitiesLength = 11;
+
+bool write_brightness(int32_t brightness) {
+  return write_int_or_log(kMulticolorFiles.led_file, brightness, "write led_file error");
+}
+
+bool write_trigger(const char* trigger) {
+  return write_text_or_log(kMulticolorFiles.trigger_file, trigger, "write trigger_file error");
+}
+
+// The color's bytes in multi_index order, separated by spaces ("255 0 128").
+bool write_intensities(uint32_t color) {
+  std::array<char, kMaxIntensitiesLength> text{};
+  char* end = text.data();
+  for (std::size_t i = 0; i < kIntensityShifts.size(); ++i) {
+    if (i > 0) {
+      *end++ = ' ';
+    }
+    end = std::to_chars(end, text.data() + text.size(), (color >> kIntensityShifts[i]) & 0xFFU).ptr;
+  }
+  return write_text_or_log(kMulticolorFiles.multi_intensity_file,
+                           {text.data(), static_cast<std::size_t>(end - text.data())},
+                           "write multi_intensity_file error");
+}
+
+// The kernel applies a brightness or intensity written during a software blink only at the next
+// blink tick (and stops the blink when it is written in the off phase), so any blink is ended
+// first: "none" stops the blink timer at once and turns the LED off, and is nothing when no
+// trigger is active. Brightness 255 before "timer" makes the full intensities the blink's on
+// level; each delay write restarts the blink timer with the times given so far.
+bool show_color(uint32_t color, int32_t on_time, int32_t off_time) {
+  if ((color & kRgbMask) == 0) {
+    // Brightness 0 also ends any trigger.
+    return write_brightness(0);
+  }
+  const bool blinking = on_time >= 1 && off_time >= 1;
+  if (!write_trigger("none") || !write_intensities(color) || !write_brightness(kFullBrightness)) {
+    return false;
+  }
+  return !blinking ||
+         (write_trigger("timer") &&
+          write_int_or_log(kMulticolorFiles.delay_on_file, on_time, "write delay_on_file error") &&
+          write_int_or_log(kMulticolorFiles.delay_off_file, off_time,
+                           "write delay_off_file error"));
+}
+
+}  // namespace
+
+int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
+  if (!show_color(color, on_time, off_time)) {
+    log::print_log(log::LogLevel::kError, "operate G_RGB_LED error");
+    return kStatusFailure;
+  }
+  return kStatusSuccess;
+}
+
+int32_t turn_off_leds() { return write_brightness(0) ? kStatusSuccess : kStatusFailure; }
+
+}  // namespace qorlight::led

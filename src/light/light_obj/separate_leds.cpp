@@ -1,0 +1,90 @@
+#include "light/light_obj/separate_leds.h"
+
+#include <array>
+#include <cstddef>
+
+#include "light/light_obj/led_file.h"
+#include "light/light_obj/led_files.h"
+#include "log/log.h"
+#include "qorlight/status.h"
+
+namespace qorlight::led {
+namespace {
+
+bool write_brightness(const ChannelFiles& files, int32_t brightness) {
+  return write_int_or_log(files.led_file, brightness, "write led_file error");
+}
+
+// On time first: the off time is written only after the on time was.
+bool write_delays(const ChannelFiles& files, int32_t on_time, int32_t off_time) {
+  return write_int_or_log(files.delay_on_file, on_time, "write delay_on_file error") &&
+         write_int_or_log(files.delay_off_file, off_time, "write delay_off_file error");
+}
+
+bool write_channel(const ChannelFiles& files, int32_t brightness, int32_t on_time,
+                   int32_t off_time) {
+  const bool blinking = on_time >= 1 && off_time >= 1;
+  if constexpr (kSelectsTrigger) {
+    // A brightness of 0 ends any trigger by itself. Else the trigger goes first: it is what
+    // makes the kernel offer the delay files, and it must be gone before a steady brightness.
+    if (brightness >= 1) {
+      if (!write_text_or_log(files.trigger_file, blinking ? "timer" : "none",
+                             "write trigger_file error")) {
+        return false;
+      }
+      if (blinking && !write_delays(files, on_time, off_time)) {
+        return false;
+      }
+    }
+    return write_brightness(files, brightness);
+  } else {
+    return write_brightness(files, brightness) &&
+           (!blinking || write_delays(files, on_time, off_time));
+  }
+}
+
+struct ColorChannel {
+  LedChannel channel;
+  unsigned shift;
+  const char* failure_record;
+};
+
+constexpr std::array<ColorChannel, 3> kColorChannels = {{
+    {G_RED_LED, 16, "operate G_RED_LED error"},
+    {G_GREEN_LED, 8, "operate G_GREEN_LED error"},
+    {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
+}};
+
+}  // namespace
+
+int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time, int32_t off_time) {
+  if (channel < G_RED_LED || channel > G_BLUE_LED) {
+    log::print_log(log::LogLevel::kError, "set bright control parameter err");
+    return kStatusFailure;
+  }
+  const ChannelFiles& files = kChannelFiles[static_cast<std::size_t>(channel - G_RED_LED)];
+  return write_channel(files, brightness, on_time, off_time) ? kStatusSuccess : kStatusFailure;
+}
+
+int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
+  for (const ColorChannel& step : kColorChannels) {
+    const auto brightness = static_cast<int32_t>((color >> step.shift) & 0xFFU);
+    const int32_t status = set_bright_control(step.channel, brightness, on_time, off_time);
+    if (status != kStatusSuccess) {
+      log::print_log(log::LogLevel::kError, step.failure_record);
+      return status;
+    }
+  }
+  return kStatusSuccess;
+}
+
+int32_t turn_off_leds() {
+  // Every channel is darkened whatever the others give; a channel left lit fails the call.
+  bool all_dark = true;
+  for (const ChannelFiles& files : kChannelFiles) {
+    all_dark &= write_brightness(files, 0);
+  }
+  return all_dark ? kStatusSuccess : kStatusFailure;
+}
+
+}  // namespace qorlight::led

@@ -1,0 +1,294 @@
+// What each LED mode writes for the same requests, from one table: this program is built once
+// against the objects of each mode (QORLIGHT_TEST_LED_MODE selects the mode's column), so every
+// mode is checked in every build, whatever mode the build ships.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/led_tree.h"
+#include "support/light_fixture.h"
+#include "support/log_capture.h"
+#include "support/write_recorder.h"
+
+namespace qorlight::testing {
+namespace {
+
+/// The ways of writing the LEDs; a table's expectations come in this order.
+enum Column : std::size_t { kSeparate, kTriggers, kMulticolor, kColumns };
+
+/// One closed write: the file and what it holds afterwards. In a separate-LED column "R/", "G/"
+/// and "B/" stand for the mode's red, green and blue directories.
+using Write = std::pair<std::string, std::string>;
+using Writes = std::vector<Write>;
+
+struct Mode {
+  const char* name;
+  Column column;
+  std::array<const char*, 3> leds;  // red, green, blue; the device of a multicolor LED
+};
+
+// The modes of the objects in src/CMakeLists.txt, in the order of QORLIGHT_TEST_LED_MODE.
+constexpr std::array<Mode, 4> kModes = {{
+    {"default", kSeparate, {"red", "green", "blue"}},
+    {"triggers", kTriggers, {"red", "green", "blue"}},
+    {"named", kSeparate, {"red:status", "green:status", "blue:status"}},
+    {"multicolor", kMulticolor, {"rgb:status", "rgb:status", "rgb:status"}},
+}};
+constexpr Mode kMode = kModes[QORLIGHT_TEST_LED_MODE];
+
+// `file` with a separate-LED placeholder resolved for this mode.
+std::string resolve(const std::string& file) {
+  for (std::size_t led = 0; led < 3; ++led) {
+    const std::string placeholder = std::string(1, "RGB"[led]) + "/";
+    if (file.rfind(placeholder, 0) == 0) {
+      return kMode.leds[led] + file.substr(1);
+    }
+  }
+  return file;
+}
+
+// Every file the mode's LED class devices offer (the kernel's trigger file included).
+std::vector<std::string> mode_files() {
+  std::vector<std::string> files;
+  if (kMode.column == kMulticolor) {
+    for (const char* file : {"multi_intensity", "brightness", "trigger", "delay_on", "delay_off"}) {
+      files.push_back(std::string(kMode.leds[0]) + "/" + file);
+    }
+    return files;
+  }
+  for (const char* led : kMode.leds) {
+    for (const char* file : {"brightness", "delay_on", "delay_off", "trigger"}) {
+      files.push_back(std::string(led) + "/" + file);
+    }
+  }
+  return files;
+}
+
+class LedModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(turn_off(1), 0);  // the battery light's state outlives a test
+    writes.take();
+    log.clear();
+  }
+
+  /// Checks that exactly `expected` was written since the last check, in that order, and that
+  /// each file holds what was written to it last.
+  void expect_writes(const Writes& expected) {
+    std::vector<std::string> names;
+    std::map<std::string, std::string> last;
+    for (const Write& write : expected) {
+      names.push_back(resolve(write.first));
+      last[names.back()] = write.second;
+    }
+    EXPECT_EQ(writes.take(), names);
+    for (const auto& [file, content] : last) {
+      EXPECT_EQ(tree.read(file), content) << file;
+    }
+  }
+
+  LedTree tree{mode_files()};
+  LogCapture log;
+  WriteRecorder writes{tree};
+};
+
+struct RequestCase {
+  const char* name;
+  std::function<int32_t()> request;
+  std::array<Writes, kColumns> writes;
+};
+
+class RequestWritesTest : public LedModeTest, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(RequestWritesTest, WritesTheModesFilesInItsOrder) {
+  EXPECT_EQ(GetParam().request(), 0);
+  EXPECT_TRUE(log.records().empty());
+  expect_writes(GetParam().writes[kMode.column]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RequestWritesTest,
+    ::testing::Values(
+        RequestCase{"Steady",
+                    [] { return turn_on(1, effect_of(0x123456)); },
+                    {{{{"R/brightness", "18"}, {"G/brightness", "52"}, {"B/brightness", "86"}},
+                      {{"R/trigger", "none"},
+                       {"R/brightness", "18"},
+                       {"G/trigger", "none"},
+                       {"G/brightness", "52"},
+                       {"B/trigger", "none"},
+                       {"B/brightness", "86"}},
+                      {{"rgb:status/trigger", "none"},
+                       {"rgb:status/multi_intensity", "52 86 18"},
+                       {"rgb:status/brightness", "255"}}}}},
+        RequestCase{"BlinkingWithADarkChannel",
+                    [] { return turn_on(1, effect_of(0x120056, 1, 500, 250)); },
+                    {{{{"R/brightness", "18"},
+                       {"R/delay_on", "500"},
+                       {"R/delay_off", "250"},
+                       {"G/brightness", "0"},
+                       {"G/delay_on", "500"},
+                       {"G/delay_off", "250"},
+                       {"B/brightness", "86"},
+                       {"B/delay_on", "500"},
+                       {"B/delay_off", "250"}},
+                      {{"R/trigger", "timer"},
+                       {"R/delay_on", "500"},
+                       {"R/delay_off", "250"},
+                       {"R/brightness", "18"},
+                       {"G/brightness", "0"},
+                       {"B/trigger", "timer"},
+                       {"B/delay_on", "500"},
+                       {"B/delay_off", "250"},
+                       {"B/brightness", "86"}},
+                      {{"rgb:status/trigger", "none"},
+                       {"rgb:status/multi_intensity", "0 86 18"},
+                       {"rgb:status/brightness", "255"},
+                       {"rgb:status/trigger", "timer"},
+                       {"rgb:status/delay_on", "500"},
+                       {"rgb:status/delay_off", "250"}}}}},
+        RequestCase{"BlinkingBlack",
+                    [] { return turn_on(2, effect_of(0x000000, 2, 100, 100)); },
+                    {{{{"R/brightness", "0"},
+                       {"R/delay_on", "100"},
+                       {"R/delay_off", "100"},
+                       {"G/brightness", "0"},
+                       {"G/delay_on", "100"},
+                       {"G/delay_off", "100"},
+                       {"B/brightness", "0"},
+                       {"B/delay_on", "100"},
+                       {"B/delay_off", "100"}},
+                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"rgb:status/brightness", "0"}}}}},
+        RequestCase{"MultiColor",
+                    [] { return turn_on_multi(2, colors_of(0xFF8000)); },
+                    {{{{"R/brightness", "255"}, {"G/brightness", "128"}, {"B/brightness", "0"}},
+                      {{"R/trigger", "none"},
+                       {"R/brightness", "255"},
+                       {"G/trigger", "none"},
+                       {"G/brightness", "128"},
+                       {"B/brightness", "0"}},
+                      {{"rgb:status/trigger", "none"},
+                       {"rgb:status/multi_intensity", "128 0 255"},
+                       {"rgb:status/brightness", "255"}}}}},
+        RequestCase{"TurnOff",
+                    [] { return turn_off(1); },
+                    {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"rgb:status/brightness", "0"}}}}}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+struct FaultCase {
+  const char* name;
+  std::array<const char*, kColumns> broken;
+  std::function<int32_t()> request;
+  std::array<std::vector<Record>, kColumns> records;
+  std::array<Writes, kColumns> writes;
+};
+
+class FaultWritesTest : public LedModeTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultWritesTest, StopsAtTheFailedFileWithItsRecordsAndKeepsTheWritesBefore) {
+  const FaultCase& fault = GetParam();
+  tree.break_file(resolve(fault.broken[kMode.column]), FileFault::kDirectoryInPlace);
+  EXPECT_EQ(fault.request(), -1);
+  EXPECT_EQ(log.records(), fault.records[kMode.column]);
+  expect_writes(fault.writes[kMode.column]);
+}
+
+auto blink_cyan() { return turn_on(1, effect_of(0x00FFFF, 1, 200, 300)); }
+
+const Record kGreenFailed{kError, "operate G_GREEN_LED error"};
+const Record kRgbFailed{kError, "operate G_RGB_LED error"};
+const Record kMultiFailed{kError, "turn_on_multi_lights: turn_on_light failed"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultWritesTest,
+    ::testing::Values(
+        FaultCase{
+            "Brightness",
+            {"G/brightness", "G/brightness", "rgb:status/brightness"},
+            blink_cyan,
+            {{{{kError, "write led_file error"}, kGreenFailed},
+              {{kError, "write led_file error"}, kGreenFailed},
+              {{kError, "write led_file error"}, kRgbFailed}}},
+            {{{{"R/brightness", "0"}, {"R/delay_on", "200"}, {"R/delay_off", "300"}},
+              {{"R/brightness", "0"},
+               {"G/trigger", "timer"},
+               {"G/delay_on", "200"},
+               {"G/delay_off", "300"}},
+              {{"rgb:status/trigger", "none"}, {"rgb:status/multi_intensity", "255 255 0"}}}}},
+        FaultCase{"DelayOff",
+                  {"G/delay_off", "G/delay_off", "rgb:status/delay_off"},
+                  blink_cyan,
+                  {{{{kError, "write delay_off_file error"}, kGreenFailed},
+                    {{kError, "write delay_off_file error"}, kGreenFailed},
+                    {{kError, "write delay_off_file error"}, kRgbFailed}}},
+                  {{{{"R/brightness", "0"},
+                     {"R/delay_on", "200"},
+                     {"R/delay_off", "300"},
+                     {"G/brightness", "255"},
+                     {"G/delay_on", "200"}},
+                    {{"R/brightness", "0"}, {"G/trigger", "timer"}, {"G/delay_on", "200"}},
+                    {{"rgb:status/trigger", "none"},
+                     {"rgb:status/multi_intensity", "255 255 0"},
+                     {"rgb:status/brightness", "255"},
+                     {"rgb:status/trigger", "timer"},
+                     {"rgb:status/delay_on", "200"}}}}},
+        FaultCase{"TriggerOrDelayOn",
+                  {"R/delay_on", "G/trigger", "rgb:status/trigger"},
+                  blink_cyan,
+                  {{{{kError, "write delay_on_file error"}, {kError, "operate G_RED_LED error"}},
+                    {{kError, "write trigger_file error"}, kGreenFailed},
+                    {{kError, "write trigger_file error"}, kRgbFailed}}},
+                  {{{{"R/brightness", "0"}}, {{"R/brightness", "0"}}, {}}}},
+        FaultCase{"MultiIntensity",
+                  {"B/brightness", "B/brightness", "rgb:status/multi_intensity"},
+                  [] { return turn_on_multi(1, colors_of(0x00FF00)); },
+                  {{{{kError, "write led_file error"},
+                     {kError, "operate G_BLUE_LED error"},
+                     kMultiFailed},
+                    {{kError, "write led_file error"},
+                     {kError, "operate G_BLUE_LED error"},
+                     kMultiFailed},
+                    {{kError, "write multi_intensity_file error"}, kRgbFailed, kMultiFailed}}},
+                  {{{{"R/brightness", "0"}, {"G/brightness", "255"}},
+                    {{"R/brightness", "0"}, {"G/trigger", "none"}, {"G/brightness", "255"}},
+                    {{"rgb:status/trigger", "none"}}}}},
+        FaultCase{"TurnOff",
+                  {"R/brightness", "R/brightness", "rgb:status/brightness"},
+                  [] { return turn_off(2); },
+                  {{{{kError, "write led_file error"}},
+                    {{kError, "write led_file error"}},
+                    {{kError, "write led_file error"}}}},
+                  {{{{"G/brightness", "0"}, {"B/brightness", "0"}},
+                    {{"G/brightness", "0"}, {"B/brightness", "0"}},
+                    {}}}}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// The light operations above the writer are the same in every mode.
+TEST_F(LedModeTest, BatteryPriorityAndRefusalsWriteNothing) {
+  ASSERT_EQ(turn_on(1, effect_of(0xFF0000)), 0);
+  writes.take();
+  log.clear();
+  EXPECT_EQ(turn_on(2, effect_of(0x00FF00, 1, 10, 10)), 0);
+  EXPECT_EQ(turn_on(3, effect_of(0x00FF00)), -2);
+  EXPECT_EQ(turn_on_multi(1, {}), -3);
+  EXPECT_EQ(log.records(),
+            (std::vector<Record>{
+                {kInfo, "set_light_notification not set for battery_light is on"},
+                {kError, "on_light_validity_judgment: id not supported"},
+                {kError, "turn_on_light: parameter is false, ret is %<private>"},
+                {kError, "num of multiLights out of range"},
+                {kError, "turn_on_multi_lights: parameter is false, ret is %<private>"}}));
+  EXPECT_TRUE(writes.take().empty());
+}
+
+}  // namespace
+}  // namespace qorlight::testing
