@@ -64,7 +64,8 @@ const std::vector<std::string> kNamedLeds = {"red:status", "green:status", "blue
 const std::array<Mode, 5> kModes = {{
     {"default", "separate", kSeparateLeds, Writer::kSeparate,
      "StockLeds.*:AnyMode*:UntriggeredBlink.*"},
-    {"triggers", "separate", kSeparateLeds, Writer::kTriggers, "AnyMode*:SelectedTimer.*"},
+    {"triggers", "separate", kSeparateLeds, Writer::kTriggers,
+     "AnyMode*:SelectedTimer.*:*RequestChange.*"},
     {"named", "named", kNamedLeds, Writer::kSeparate, "StockLeds.*:AnyMode*:UntriggeredBlink.*"},
     {"named-triggers", "named", kNamedLeds, Writer::kTriggers, "AnyMode*:SelectedTimer.*"},
     {"multicolor",
@@ -72,7 +73,7 @@ const std::array<Mode, 5> kModes = {{
      {"rgb:status"},
      Writer::kMulticolor,
      "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
-     "*MulticolorMode.*"},
+     "*RequestChange.*"},
 }};
 
 constexpr const char* kModuleName = "qorlight_test_leds";
@@ -549,7 +550,7 @@ TEST_F(StockMulticolor, IntensitiesWrittenWhileBlinkingWaitForTheNextEdge) {
   EXPECT_EQ(trigger_of(0), "timer") << "the write did not stop the blink";
 }
 
-// ---- Multicolor requests: nothing of the previous request remains once a request returns -------
+// ---- Nothing of the previous request remains once a request returns ---------------------------
 
 /// A request to the light: an effect, or turn-off.
 using Request = std::optional<QorLightEffect>;
@@ -641,12 +642,17 @@ TEST_P(MulticolorWriteOrder, LeavesNothingOfThePreviousRequest) {
   EXPECT_EQ(seen.shown, GetParam().shown) << seen.log;
 }
 
-using MulticolorMode = TransitionTest<LightTest>;
+using RequestChange = TransitionTest<LightTest>;
 
-TEST_P(MulticolorMode, LeavesNothingOfThePreviousRequest) {
+TEST_P(RequestChange, LeavesNothingOfThePreviousRequest) {
   const Observed seen = run(
       [](const Request& request) { return (request ? turn_on(1, *request) : turn_off(1)) == 0; });
-  EXPECT_EQ(seen.shown, GetParam().shown) << seen.log;
+  // Separate LEDs: a dark channel gets no timer, so it is not driven at all.
+  AllShown expected = GetParam().shown;
+  for (Shown& led : expected) {
+    led = !multicolor() && led == blinking(0) ? steady(0) : led;
+  }
+  EXPECT_EQ(seen.shown, expected) << seen.log;
   EXPECT_TRUE(records().empty());
 }
 
@@ -655,7 +661,7 @@ std::string transition_name(const ::testing::TestParamInfo<Transition>& info) {
 }
 INSTANTIATE_TEST_SUITE_P(Requests, MulticolorWriteOrder, ::testing::ValuesIn(kTransitions),
                          transition_name);
-INSTANTIATE_TEST_SUITE_P(Requests, MulticolorMode, ::testing::ValuesIn(kTransitions),
+INSTANTIATE_TEST_SUITE_P(Requests, RequestChange, ::testing::ValuesIn(kTransitions),
                          transition_name);
 
 // ---- Every build -------------------------------------------------------------------------------

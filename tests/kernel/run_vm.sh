@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
 readonly all_modes=(default triggers named named-triggers multicolor)
-readonly vm_timeout_s=360  # the VM takes about 85 s
+readonly vm_timeout_s=360  # the VM takes about 95 s
 work=build/kernel-vm
 mkdir -p "$work"
 
