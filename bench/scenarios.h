@@ -9,10 +9,9 @@
 
 namespace qorlight::bench {
 
-/// One file write: the file as the sim variant names it, the value and its decimal text.
+/// One file write: the file as the sim variant names it and the text it is given.
 struct LedWrite {
   std::string path;
-  int32_t value;
   std::string text;
 };
 
@@ -31,6 +30,11 @@ struct Scenario {
 /// battery light and writing LED files), "get_info" (into a reserved list) and "turn_on_refused"
 /// (light 3: status -2 and two log records, no file).
 const std::vector<Scenario>& scenarios();
+
+/// The LED mode of the library the program is linked with ("default", "multicolor", ...), and the
+/// files of its simulated LED tree.
+const char* led_mode_name();
+std::vector<std::string> led_tree_files();
 
 /// The scenario called `name`, or nullptr.
 const Scenario* find_scenario(const std::string& name);

@@ -37,7 +37,7 @@ bool write_with_ofstream(const std::vector<LedWrite>& writes) {
   bool written = true;
   for (const LedWrite& write : writes) {
     std::ofstream file(write.path);
-    file << write.value;
+    file << write.text;
     file.close();
     written &= !file.fail();
   }

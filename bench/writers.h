@@ -14,7 +14,7 @@ namespace qorlight::bench {
 /// write of its text and one close. Returns false when any of them failed.
 bool write_with_syscalls(const std::vector<LedWrite>& writes);
 
-/// Writes each value of `writes` in order through a std::ofstream of its own, opened, written
+/// Writes each text of `writes` in order through a std::ofstream of its own, opened, written
 /// with operator<< and closed. Returns false when any stream failed.
 bool write_with_ofstream(const std::vector<LedWrite>& writes);
 

@@ -22,8 +22,9 @@ set(QORLIGHT_LED_MULTICOLOR "" CACHE STRING
 set(QORLIGHT_LED_MULTICOLOR_INDEX "red green blue" CACHE STRING
   "The multicolor device's multi_index: red, green and blue in the order of its multi_intensity")
 
-# The kernel's limit for an LED class device name (LED_MAX_NAME_SIZE).
-set(QORLIGHT_LED_NAME_MAX 64)
+# The longest LED class device name the kernel keeps: its name buffer, LED_MAX_NAME_SIZE, is 64
+# bytes with the terminating NUL, and a longer name is cut to 63, so it would never match.
+set(QORLIGHT_LED_NAME_MAX 63)
 
 # Fails the configuration unless `name`, given as `variable`, can be a directory under
 # /sys/class/leds: not empty, no "/", ";" or control character, not "." or "..", at most

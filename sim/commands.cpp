@@ -43,7 +43,7 @@ constexpr std::array<TourStep, 12> kTour = {{
 
 }  // namespace
 
-bool enter_root(const std::string& root, std::ostream& err) {
+bool enter_root(const std::string& root, RootLock& lock, std::ostream& err) {
   std::error_code error;
   std::filesystem::create_directories(root, error);
   if (error) {
@@ -55,19 +55,23 @@ bool enter_root(const std::string& root, std::ostream& err) {
         << '\n';
     return false;
   }
-  if (!create_tree(error)) {
-    err << "qorlight-sim: cannot create the LED tree in " << root << ": " << error.message()
-        << '\n';
+  std::string problem;
+  if (!lock.acquire(problem)) {
+    err << "qorlight-sim: " << root << ": " << problem << '\n';
+    return false;
+  }
+  if (!create_tree(problem)) {
+    err << "qorlight-sim: cannot create the LED tree in " << root << ": " << problem << '\n';
     return false;
   }
   return true;
 }
 
-int run_demo(const std::string& root, std::ostream& out, bool swatch) {
-  std::error_code error;
-  if (!reset_tree(error)) {
-    out << "qorlight-sim: cannot reset the LED tree: " << error.message() << '\n';
-    return kExitRefused;
+int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool swatch) {
+  std::string problem;
+  if (!reset_tree(problem)) {
+    err << "qorlight-sim: the tour needs the LED tree reset, and it cannot be: " << problem << '\n';
+    return kExitUsage;
   }
   out << "A light service's requests to the qorlight library, on simulated LEDs in " << root << '/'
       << kLedDirectory << ".\nThe log's privacy switch starts on, so values in records show as "
@@ -83,20 +87,25 @@ int run_demo(const std::string& root, std::ostream& out, bool swatch) {
       as_expected = false;
       continue;
     }
-    if (session.execute(*parsed.request) != step.expected_status) {
-      out << "  unexpected: the tour expects status " << step.expected_status << '\n';
+    const Outcome outcome = session.execute(*parsed.request);
+    if (outcome.status != step.expected_status || !outcome.tree_whole) {
+      out << "  unexpected: the tour expects status " << step.expected_status
+          << " on a tree of the simulator's own files\n";
       as_expected = false;
     }
   }
   return as_expected ? kExitOk : kExitRefused;
 }
 
-int run_script(std::istream& in, std::ostream& out, std::ostream& err, bool swatch) {
+int run_script(LineReader& in, const std::string& source, std::ostream& out, std::ostream& err,
+               bool swatch) {
   Session session(out, swatch);
   bool all_accepted = true;
   bool first_request = true;
   std::string line;
-  for (int line_number = 1; std::getline(in, line); ++line_number) {
+  int line_number = 1;
+  for (LineReader::Result read = in.next(line); read == LineReader::Result::kLine;
+       read = in.next(line), ++line_number) {
     const ParsedLine parsed = parse_line(line);
     if (!parsed.error.empty()) {
       out.flush();  // keeps the message in its place when both streams go to one terminal
@@ -105,15 +114,24 @@ int run_script(std::istream& in, std::ostream& out, std::ostream& err, bool swat
     } else if (parsed.request) {
       out << (first_request ? "" : "\n") << "> " << request_text(line) << '\n';
       first_request = false;
-      all_accepted = session.execute(*parsed.request) == 0 && all_accepted;
+      all_accepted = session.execute(*parsed.request).succeeded() && all_accepted;
     }
+    // Each request's outcome is out before the next one is carried out.
+    if (!out.flush()) {
+      return kExitUsage;
+    }
+  }
+  if (!in.error().empty()) {
+    err << "qorlight-sim: cannot read " << source << ": " << in.error() << '\n';
+    return kExitUsage;
   }
   return all_accepted ? kExitOk : kExitRefused;
 }
 
 int show_tree(std::ostream& out, bool swatch) {
-  print_leds(out, read_tree(), swatch);
-  return kExitOk;
+  const LedTree tree = read_tree();
+  print_leds(out, tree, swatch, false);
+  return has_foreign(tree) ? kExitRefused : kExitOk;
 }
 
 }  // namespace qorlight::sim

@@ -3,31 +3,39 @@
 #ifndef QORLIGHT_SIM_COMMANDS_H
 #define QORLIGHT_SIM_COMMANDS_H
 
-#include <istream>
 #include <ostream>
 #include <string>
+
+#include "line_reader.h"
+#include "root_lock.h"
 
 namespace qorlight::sim {
 
 /// Exit statuses of the program.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRefused = 1;  ///< some requests were malformed or refused
-inline constexpr int kExitUsage = 2;    ///< a usage error, or a root that cannot be used
+inline constexpr int kExitRefused = 1;  ///< some requests were malformed, refused or failed
+/// A usage error, a root that cannot be used, or input or output that fails.
+inline constexpr int kExitUsage = 2;
 
-/// Creates directory `root` and the LED tree in it where missing, and makes `root` the working
-/// directory. False, after a message on `err`, when that fails.
-bool enter_root(const std::string& root, std::ostream& err);
+/// Creates directory `root` where missing, makes it the working directory, takes its `lock`
+/// (waiting a bounded time for another simulator) and creates what is missing of the LED tree.
+/// False, after a message on `err`, when that fails.
+bool enter_root(const std::string& root, RootLock& lock, std::ostream& err);
 
 /// The scripted tour on a freshly reset tree (`root` is only named in the transcript). Returns
-/// kExitOk when the library answered every step as the tour expects, else kExitRefused.
-int run_demo(const std::string& root, std::ostream& out, bool swatch);
+/// kExitOk when the library answered every step as the tour expects, kExitRefused when not, and
+/// kExitUsage, after a message on `err`, when the tree cannot be reset.
+int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool swatch);
 
-/// Carries out the requests of `in`, one a line. A malformed line gets a message naming its line
-/// number on `err` and the run goes on. Returns kExitOk when every line was well-formed and every
-/// request answered 0, else kExitRefused.
-int run_script(std::istream& in, std::ostream& out, std::ostream& err, bool swatch);
+/// Carries out the requests of `in`, one a line, read from `source` ("standard input" or a file
+/// name). A malformed line gets a message naming its line number on `err` and the run goes on.
+/// Returns kExitOk when every line was well-formed and every request succeeded, else
+/// kExitRefused; kExitUsage, after a message on `err`, when reading fails, and at once, without
+/// a message, when writing `out` fails: its caller reports that.
+int run_script(LineReader& in, const std::string& source, std::ostream& out, std::ostream& err,
+               bool swatch);
 
-/// Prints the LEDs of the tree. Returns kExitOk.
+/// Prints the LEDs of the tree. Returns kExitOk, or kExitRefused when a foreign file stands in it.
 int show_tree(std::ostream& out, bool swatch);
 
 }  // namespace qorlight::sim

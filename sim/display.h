@@ -14,7 +14,11 @@
 
 namespace qorlight::sim {
 
-/// True when standard output is a terminal and NO_COLOR is unset or empty (no-color.org).
+/// True when colors belong in output to `terminal` (a terminal or not): only to a terminal whose
+/// TERM is set and not "dumb", and while NO_COLOR is unset or empty (no-color.org).
+bool colors_wanted(bool terminal, const char* term, const char* no_color);
+
+/// `colors_wanted` for standard output and this process's environment.
 bool terminal_colors_wanted();
 
 /// "  status -2 (light id not supported)".
@@ -26,10 +30,12 @@ void print_record(std::ostream& out, const ZeLogTestRecord& record);
 /// One line per light description, in the order given.
 void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
 
-/// One line per channel with its three files and whether it is off, steady or blinking, then one
-/// for the combined light: its color #RRGGBB, its state and, with `swatch`, the color itself as a
-/// block of 24-bit terminal color.
-void print_leds(std::ostream& out, const std::array<LedChannel, 3>& channels, bool swatch);
+/// One line per channel with its files and how it shows, then one for the combined light: its
+/// color #RRGGBB, its state and, with `swatch`, the color itself as a block of 24-bit terminal
+/// color; then a note for each foreign file. With `steady_requested` (the LEDs were last changed
+/// by a steady request, which writes only brightness), delay values are shown as left over from
+/// an earlier blink rather than as a blink.
+void print_leds(std::ostream& out, const LedTree& tree, bool swatch, bool steady_requested);
 
 }  // namespace qorlight::sim
 

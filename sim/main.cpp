@@ -1,16 +1,25 @@
 // qorlight-sim: a stand-in for the platform's light service. It drives the library's sim variant
 // and the log stand-in on an LED tree of its own and shows how the library answers each request.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "commands.h"
 #include "display.h"
+#include "line_reader.h"
+#include "root_lock.h"
+#include "standard_streams.h"
 
 namespace {
 
-constexpr const char* kRequestLanguage = R"(Requests, one a line; # starts a comment:
+using qorlight::sim::kExitUsage;
+
+constexpr const char* kRequestLanguage = R"(Requests, one a line:
   info                                  list the lights (get_info)
   on LIGHT COLOR                        steady color (turn_on, flash mode 0)
   on LIGHT COLOR blink ON_MS OFF_MS     blinking color (flash mode 1)
@@ -20,18 +29,18 @@ constexpr const char* kRequestLanguage = R"(Requests, one a line; # starts a com
   show                                  print the LEDs
   privacy on|off, debug on|off          the log service's switches (privacy starts on)
   break FILE                            make one LED file fail every write (green/delay_on)
-  repair                                make every broken LED file whole again
-LIGHT is a number or battery/notifications; COLOR is RRGGBB hex; numbers are 32-bit.
-Each request prints its status, the log records it produced and the LEDs.)";
+  repair                                make every file that break broke whole again
+LIGHT is a number or battery/notifications; COLOR is RRGGBB or #RRGGBB hex; numbers are 32-bit.
+A word starting with # begins a comment, except a #RRGGBB color after the request's name.
+Each request prints its status, the log records it produced and the LEDs. Anything else at an
+LED file's place is shown, left there and counts as a failure.)";
 
 constexpr const char* kExitStatuses =
-    "Exit status: 0 success, 1 some requests were malformed or refused, 2 usage error.";
+    "Exit status: 0 success, 1 some requests were malformed, refused or failed, 2 usage error or "
+    "unusable root, input or output.";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using qorlight::sim::kExitUsage;
-
+// The command's work, with the output in `out`; the program's exit status.
+int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   CLI::App app{
       "qorlight-sim: a stand-in light service that drives the qorlight library on simulated LEDs "
       "and shows its statuses, log records and LED files."};
@@ -40,18 +49,21 @@ int main(int argc, char** argv) {
   app.fallthrough();  // --root is accepted after the command, too
   app.footer(kExitStatuses);
   std::string root = "qorlight-sim-root";
-  app.add_option("--root", root, "Directory of the simulated LED tree, created when missing")
+  app.add_option("--root", root,
+                 "Directory of the simulated LED tree, created when missing; one simulator at a "
+                 "time uses it")
       ->capture_default_str();
 
   CLI::App* demo =
       app.add_subcommand("demo", "Run a scripted tour of the library on a freshly reset LED tree.");
-  demo->footer("Exit status: 0 when the library answered every step as the tour expects, else 1.");
+  demo->footer(
+      "Exit status: 0 when the library answered every step as the tour expects, 1 when not, 2 "
+      "when the tree cannot be reset.");
 
   CLI::App* run =
       app.add_subcommand("run", "Carry out requests from FILE, or standard input, in one session.");
-  std::string script;
-  run->add_option("FILE", script, "Request script (standard input when omitted)")
-      ->check(CLI::ExistingFile);
+  std::string script = "-";
+  run->add_option("FILE", script, "Request script; - or none for standard input");
   run->footer(std::string(kRequestLanguage) + "\n" + kExitStatuses);
 
   app.add_subcommand("show", "Print the LEDs of the tree.");
@@ -59,7 +71,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : kExitUsage;
+    return app.exit(error, out, std::cerr) == 0 ? 0 : kExitUsage;
   }
 
   if (app.get_subcommands().empty()) {
@@ -69,24 +81,50 @@ int main(int argc, char** argv) {
   }
 
   // Opened before the simulator changes into its root, where a relative FILE would not be found.
-  std::ifstream script_file;
-  if (!script.empty()) {
-    script_file.open(script);
-    if (!script_file) {
-      std::cerr << "qorlight-sim: cannot read " << script << '\n';
+  const bool from_input = script == "-";
+  const std::string source = from_input ? "standard input" : script;
+  int script_fd = STDIN_FILENO;
+  if (run->parsed() && from_input && input_closed) {
+    std::cerr << "qorlight-sim: standard input is closed: there are no requests to read\n";
+    return kExitUsage;
+  }
+  if (run->parsed() && !from_input) {
+    script_fd = open(script.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (script_fd < 0) {
+      std::cerr << "qorlight-sim: cannot open " << script << ": " << std::strerror(errno) << '\n';
       return kExitUsage;
     }
   }
-  if (!qorlight::sim::enter_root(root, std::cerr)) {
+  qorlight::sim::RootLock lock;
+  if (!qorlight::sim::enter_root(root, lock, std::cerr)) {
     return kExitUsage;
   }
   const bool swatch = qorlight::sim::terminal_colors_wanted();
   if (demo->parsed()) {
-    return qorlight::sim::run_demo(root, std::cout, swatch);
+    return qorlight::sim::run_demo(root, out, std::cerr, swatch);
   }
   if (run->parsed()) {
-    std::istream& in = script.empty() ? std::cin : script_file;
-    return qorlight::sim::run_script(in, std::cout, std::cerr, swatch);
+    qorlight::sim::LineReader in(script_fd);
+    return qorlight::sim::run_script(in, source, out, std::cerr, swatch);
   }
-  return qorlight::sim::show_tree(std::cout, swatch);
+  return qorlight::sim::show_tree(out, swatch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const qorlight::sim::ClosedStreams closed = qorlight::sim::claim_standard_streams();
+  if (closed.output) {
+    std::cerr << "qorlight-sim: standard output is closed: there is nowhere to show the outcome\n";
+    return kExitUsage;
+  }
+  qorlight::sim::DescriptorOutput output(STDOUT_FILENO);
+  std::ostream out(&output);
+  const int status = run_command(argc, argv, closed.input, out);
+  out.flush();
+  if (!output.close()) {
+    std::cerr << "qorlight-sim: cannot write the output: " << std::strerror(output.error()) << '\n';
+    return kExitUsage;
+  }
+  return status;
 }

@@ -19,4 +19,12 @@ std::string printable(std::string_view text) {
   return shown;
 }
 
+std::string quoted(std::string_view word) {
+  if (word.size() <= kQuotedLength) {
+    return "\"" + printable(word) + "\"";
+  }
+  return "\"" + printable(word.substr(0, kQuotedLength)) + "\"... (" + std::to_string(word.size()) +
+         " bytes)";
+}
+
 }  // namespace qorlight::sim

@@ -12,7 +12,45 @@ namespace {
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string quoted(std::string_view word) { return "\"" + printable(word) + "\""; }
+// Six hex digits, the color's form after an optional '#'.
+bool is_rrggbb(std::string_view word) {
+  bool all_hex = word.size() == 6;
+  for (const char c : word) {
+    all_hex = all_hex && std::isxdigit(static_cast<unsigned char>(c)) != 0;
+  }
+  return all_hex;
+}
+
+// Takes the next blank-separated word off the front of `rest`.
+std::optional<std::string_view> next_word_of(std::string_view& rest) {
+  while (!rest.empty() && is_blank(rest.front())) {
+    rest.remove_prefix(1);
+  }
+  if (rest.empty()) {
+    return std::nullopt;
+  }
+  std::size_t length = 0;
+  while (length < rest.size() && !is_blank(rest[length])) {
+    ++length;
+  }
+  const std::string_view word = rest.substr(0, length);
+  rest.remove_prefix(length);
+  return word;
+}
+
+// Where the comment of `line` begins: at a word that starts with '#', except a #RRGGBB color
+// after the request's name, so that a color copied from the display reads as a color.
+std::size_t comment_start(std::string_view line) {
+  std::string_view rest = line;
+  bool first_word = true;
+  while (const std::optional<std::string_view> word = next_word_of(rest)) {
+    if (word->front() == '#' && (first_word || !is_rrggbb(word->substr(1)))) {
+      return static_cast<std::size_t>(word->data() - line.data());
+    }
+    first_word = false;
+  }
+  return line.size();
+}
 
 // Parses the words of one request from the front. Each `take_` step stores what it read and
 // returns true, or records what is wrong, together with the request's form, and returns false.
@@ -20,21 +58,7 @@ class RequestParser {
  public:
   explicit RequestParser(std::string_view text) : rest_(text) {}
 
-  std::optional<std::string_view> next_word() {
-    while (!rest_.empty() && is_blank(rest_.front())) {
-      rest_.remove_prefix(1);
-    }
-    if (rest_.empty()) {
-      return std::nullopt;
-    }
-    std::size_t length = 0;
-    while (length < rest_.size() && !is_blank(rest_[length])) {
-      ++length;
-    }
-    const std::string_view word = rest_.substr(0, length);
-    rest_.remove_prefix(length);
-    return word;
-  }
+  std::optional<std::string_view> next_word() { return next_word_of(rest_); }
 
   /// The form quoted in every error of the current request.
   void expect_form(std::string_view form) { form_ = form; }
@@ -82,19 +106,12 @@ class RequestParser {
     return read_int32(word, "a LIGHT (a number, battery or notifications)", light_id);
   }
 
-  static bool is_color(std::string_view word) {
-    bool all_hex = word.size() == 6;
-    for (const char c : word) {
-      all_hex = all_hex && std::isxdigit(static_cast<unsigned char>(c)) != 0;
-    }
-    return all_hex;
-  }
-
   bool take_color(std::string_view word, ColorValue& color) {
+    const std::string_view hex = word.substr(word.rfind('#', 0) == 0 ? 1 : 0);
     uint32_t rgb = 0;
-    if (!is_color(word) ||
-        std::from_chars(word.data(), word.data() + word.size(), rgb, 16).ec != std::errc()) {
-      return fail(quoted(word) + " is not a COLOR (RRGGBB hex)");
+    if (!is_rrggbb(hex) ||
+        std::from_chars(hex.data(), hex.data() + hex.size(), rgb, 16).ec != std::errc()) {
+      return fail(quoted(word) + " is not a COLOR (RRGGBB or #RRGGBB hex)");
     }
     color.red = static_cast<uint8_t>(rgb >> 16);
     color.green = static_cast<uint8_t>(rgb >> 8);
@@ -211,7 +228,7 @@ std::optional<Request> parse_request(RequestParser& parser, std::string_view nam
 }  // namespace
 
 std::string_view request_text(std::string_view line) {
-  line = line.substr(0, line.find('#'));
+  line = line.substr(0, comment_start(line));
   while (!line.empty() && is_blank(line.front())) {
     line.remove_prefix(1);
   }

@@ -1,4 +1,5 @@
-// The simulator's request language: one request a line, `#` starts a comment.
+// The simulator's request language: one request a line. A word that starts with `#` begins a
+// comment to the line's end, except a #RRGGBB color after the request's name.
 //
 //   info
 //   on LIGHT COLOR [blink ON_MS OFF_MS | mode N ON_MS OFF_MS]
@@ -8,8 +9,8 @@
 //   privacy on|off      debug on|off
 //   break FILE          repair
 //
-// LIGHT is a 32-bit number or battery/notifications, COLOR is RRGGBB hex, FILE names one LED file
-// as CHANNEL/NAME (green/delay_on). Every number must fit a signed 32-bit integer.
+// LIGHT is a 32-bit number or battery/notifications, COLOR is RRGGBB or #RRGGBB hex, FILE names one
+// LED file as CHANNEL/NAME (green/delay_on). Every number must fit a signed 32-bit integer.
 #ifndef QORLIGHT_SIM_REQUEST_H
 #define QORLIGHT_SIM_REQUEST_H
 

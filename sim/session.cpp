@@ -1,7 +1,6 @@
 #include "session.h"
 
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,18 @@ namespace {
 // Every library call starts with an empty capture, so it shows exactly its own records.
 void start_records() { ZeLogTestStartCapture(); }
 
+// The first file that must keep the library from being called; empty when there is none.
+std::string blocking_file(const LedTree& tree) {
+  for (const LedChannel& channel : tree) {
+    for (std::size_t index = 0; index < channel.files.size(); ++index) {
+      if (blocks_library(channel.files[index])) {
+        return std::string(channel.name) + "/" + std::string(kLedAttributes[index]);
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Session::Session(std::ostream& out, bool swatch) : out_(out), swatch_(swatch) {
@@ -23,7 +34,7 @@ Session::Session(std::ostream& out, bool swatch) : out_(out), swatch_(swatch) {
   start_records();
 }
 
-int32_t Session::execute(const Request& request) {
+Outcome Session::execute(const Request& request) {
   return std::visit([this](const auto& typed) { return carry_out(typed); }, request);
 }
 
@@ -34,46 +45,60 @@ void Session::print_records() {
   }
 }
 
-void Session::show_leds() { print_leds(out_, read_tree(), swatch_); }
+bool Session::show_leds(const LedTree& tree) {
+  print_leds(out_, tree, swatch_, steady_requested_);
+  return !has_foreign(tree);
+}
 
-int32_t Session::carry_out(const InfoRequest& /*request*/) {
+Outcome Session::carry_out(const InfoRequest& /*request*/) {
   start_records();
   std::vector<QorLightInfo> lights;
   const int32_t status = get_info(lights);
   print_status(out_, status);
   print_lights(out_, lights);
   print_records();
-  return status;
+  return {status};
 }
 
 template <typename Call>
-int32_t Session::drive_leds(Call call) {
+Outcome Session::drive_leds(Call call, bool steady) {
+  const LedTree before = read_tree();
+  const std::string blocking = blocking_file(before);
+  if (!blocking.empty()) {
+    out_ << "  library not called: its write to " << blocking
+         << " would wait for a reader or reach a device\n";
+    show_leds(before);
+    return {0, false};
+  }
   start_records();
   const int32_t status = call();
   print_status(out_, status);
   print_records();
-  show_leds();
-  return status;
+  const LedTree after = read_tree();
+  // A request that changed nothing (refused, or held back by the battery light) leaves the
+  // LEDs as the earlier one set them.
+  if (after != before) {
+    steady_requested_ = steady;
+  }
+  return {status, show_leds(after)};
 }
 
-int32_t Session::carry_out(const TurnOnRequest& request) {
-  return drive_leds([&request] { return turn_on(request.light_id, request.effect); });
+Outcome Session::carry_out(const TurnOnRequest& request) {
+  return drive_leds([&request] { return turn_on(request.light_id, request.effect); },
+                    request.effect.flash_effect.flash_mode == 0);
 }
 
-int32_t Session::carry_out(const TurnOnMultiRequest& request) {
-  return drive_leds([&request] { return turn_on_multi(request.light_id, request.colors); });
+Outcome Session::carry_out(const TurnOnMultiRequest& request) {
+  return drive_leds([&request] { return turn_on_multi(request.light_id, request.colors); }, true);
 }
 
-int32_t Session::carry_out(const TurnOffRequest& request) {
-  return drive_leds([&request] { return turn_off(request.light_id); });
+Outcome Session::carry_out(const TurnOffRequest& request) {
+  return drive_leds([&request] { return turn_off(request.light_id); }, true);
 }
 
-int32_t Session::carry_out(const ShowRequest& /*request*/) {
-  show_leds();
-  return 0;
-}
+Outcome Session::carry_out(const ShowRequest& /*request*/) { return {0, show_leds(read_tree())}; }
 
-int32_t Session::carry_out(const SwitchRequest& request) {
+Outcome Session::carry_out(const SwitchRequest& request) {
   if (request.which == LogSwitch::kPrivacy) {
     ZeLogTestSetPrivateSwitch(request.on);
     out_ << (request.on ? "  privacy switch on: values in records are hidden unless debug is on\n"
@@ -83,30 +108,28 @@ int32_t Session::carry_out(const SwitchRequest& request) {
     out_ << (request.on ? "  debug on: values in records are shown\n"
                         : "  debug off: values in records are hidden while privacy is on\n");
   }
-  return 0;
+  return {};
 }
 
-int32_t Session::carry_out(const BreakRequest& request) {
-  std::error_code error;
+Outcome Session::carry_out(const BreakRequest& request) {
+  std::string error;
   if (!break_led_file(request.file, error)) {
-    out_ << "  cannot break " << request.file << ": " << error.message() << '\n';
-    return -1;
+    out_ << "  not broken: " << error << '\n';
+    return {-1, show_leds(read_tree())};
   }
   out_ << "  " << request.file << " now fails every write\n";
-  show_leds();
-  return 0;
+  return {0, show_leds(read_tree())};
 }
 
-int32_t Session::carry_out(const RepairRequest& /*request*/) {
-  std::error_code error;
+Outcome Session::carry_out(const RepairRequest& /*request*/) {
+  std::string error;
   int repaired = 0;
   if (!repair_tree(repaired, error)) {
-    out_ << "  cannot repair: " << error.message() << '\n';
-    return -1;
+    out_ << "  cannot repair: " << error << '\n';
+    return {-1, show_leds(read_tree())};
   }
   out_ << "  " << repaired << (repaired == 1 ? " file" : " files") << " repaired, holding 0\n";
-  show_leds();
-  return 0;
+  return {0, show_leds(read_tree())};
 }
 
 }  // namespace qorlight::sim

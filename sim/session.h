@@ -6,9 +6,20 @@
 #include <cstdint>
 #include <ostream>
 
+#include "led_tree.h"
 #include "request.h"
 
 namespace qorlight::sim {
+
+/// How one request went.
+struct Outcome {
+  int32_t status = 0;  ///< the library's status; 0 or -1 for the simulator's own requests
+  /// False when a foreign file stands at an LED path (shown with the request); the library is
+  /// then not called if that file would hold it up (see `blocks_library`).
+  bool tree_whole = true;
+
+  bool succeeded() const { return status == 0 && tree_whole; }
+};
 
 class Session {
  public:
@@ -19,28 +30,31 @@ class Session {
 
   /// Carries out `request` and prints its outcome: a library call's status with its meaning, the
   /// records the call produced and then the LEDs; for the simulator's own requests what changed.
-  /// Returns the library's status; 0 or -1 for the simulator's own requests.
-  int32_t execute(const Request& request);
+  Outcome execute(const Request& request);
 
  private:
-  int32_t carry_out(const InfoRequest& request);
-  int32_t carry_out(const TurnOnRequest& request);
-  int32_t carry_out(const TurnOnMultiRequest& request);
-  int32_t carry_out(const TurnOffRequest& request);
-  int32_t carry_out(const ShowRequest& request);
-  int32_t carry_out(const SwitchRequest& request);
-  int32_t carry_out(const BreakRequest& request);
-  int32_t carry_out(const RepairRequest& request);
+  Outcome carry_out(const InfoRequest& request);
+  Outcome carry_out(const TurnOnRequest& request);
+  Outcome carry_out(const TurnOnMultiRequest& request);
+  Outcome carry_out(const TurnOffRequest& request);
+  Outcome carry_out(const ShowRequest& request);
+  Outcome carry_out(const SwitchRequest& request);
+  Outcome carry_out(const BreakRequest& request);
+  Outcome carry_out(const RepairRequest& request);
 
-  /// Makes the library call `call`, then prints its status, records and the LEDs.
+  /// Makes the library call `call`, a steady one or not, then prints its status, records and
+  /// the LEDs. Does not call when a foreign file would hold the library up.
   template <typename Call>
-  int32_t drive_leds(Call call);
+  Outcome drive_leds(Call call, bool steady);
   /// Prints the records captured since the call began, as the log stand-in prints them.
   void print_records();
-  void show_leds();
+  /// Prints `tree`; false when a foreign file stands in it.
+  bool show_leds(const LedTree& tree);
 
   std::ostream& out_;
   bool swatch_;
+  /// The LEDs were last changed by a steady request.
+  bool steady_requested_ = false;
 };
 
 }  // namespace qorlight::sim

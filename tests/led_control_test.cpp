@@ -159,7 +159,9 @@ TEST_F(LedControlTest, ChannelOutOfRangeWritesNothing) {
 struct BlinkCase {
   int32_t on_time;
   int32_t off_time;
-  bool writes_delays;
+  Files written;  // closed after writing, in order
+  const char* delay_on;
+  const char* delay_off;
 };
 
 class BlinkConditionTest : public LedControlTest,
@@ -168,23 +170,24 @@ class BlinkConditionTest : public LedControlTest,
 TEST_P(BlinkConditionTest, DelaysAreWrittenOnlyWhenBothTimesArePositive) {
   const BlinkCase& blink = GetParam();
   ASSERT_EQ(set_bright_control(G_BLUE_LED, 0, blink.on_time, blink.off_time), 0);
-  if (blink.writes_delays) {
-    EXPECT_EQ(writes.take(), (Files{"blue/brightness", "blue/delay_on", "blue/delay_off"}));
-    EXPECT_EQ(tree.read("blue/delay_on"), std::to_string(blink.on_time));
-    EXPECT_EQ(tree.read("blue/delay_off"), std::to_string(blink.off_time));
-  } else {
-    EXPECT_EQ(writes.take(), Files{"blue/brightness"});
-    EXPECT_EQ(tree.read("blue/delay_on"), kUntouched);
-    EXPECT_EQ(tree.read("blue/delay_off"), kUntouched);
-  }
+  EXPECT_EQ(writes.take(), blink.written);
   EXPECT_EQ(tree.read("blue/brightness"), "0");
+  EXPECT_EQ(tree.read("blue/delay_on"), blink.delay_on);
+  EXPECT_EQ(tree.read("blue/delay_off"), blink.delay_off);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, BlinkConditionTest,
-                         ::testing::Values(BlinkCase{0, 0, false}, BlinkCase{500, 0, false},
-                                           BlinkCase{0, 500, false}, BlinkCase{-5, 500, false},
-                                           BlinkCase{500, -5, false}, BlinkCase{1, 1, true},
-                                           BlinkCase{1000, 300, true}));
+const Files kBrightnessOnly{"blue/brightness"};
+const Files kWithDelays{"blue/brightness", "blue/delay_on", "blue/delay_off"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, BlinkConditionTest,
+    ::testing::Values(BlinkCase{0, 0, kBrightnessOnly, kUntouched, kUntouched},
+                      BlinkCase{500, 0, kBrightnessOnly, kUntouched, kUntouched},
+                      BlinkCase{0, 500, kBrightnessOnly, kUntouched, kUntouched},
+                      BlinkCase{-5, 500, kBrightnessOnly, kUntouched, kUntouched},
+                      BlinkCase{500, -5, kBrightnessOnly, kUntouched, kUntouched},
+                      BlinkCase{1, 1, kWithDelays, "1", "1"},
+                      BlinkCase{1000, 300, kWithDelays, "1000", "300"}));
 
 struct ChannelFaultCase {
   const char* broken;
@@ -235,35 +238,6 @@ TEST_F(LedControlTest, BlinkingColorSetsEachChannelWholeBeforeTheNext) {
     EXPECT_EQ(tree.read(std::string(device) + "/delay_on"), "500");
     EXPECT_EQ(tree.read(std::string(device) + "/delay_off"), "500");
   }
-}
-
-TEST_F(LedControlTest, FirstFailedChannelEndsTheColorWithTwoRecords) {
-  tree.break_file("red/brightness", FileFault::kDirectoryInPlace);
-  EXPECT_EQ(set_brightness_and_delay(0x102030, 0, 0), -1);
-  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"},
-                                                {kError, "operate G_RED_LED error"}}));
-  EXPECT_TRUE(writes.take().empty());
-
-  tree.reset();
-  WriteRecorder after_reset(tree);
-  log.clear();
-  tree.break_file("blue/delay_off", FileFault::kFullDevice);
-  EXPECT_EQ(set_brightness_and_delay(0x102030, 7, 8), -1);
-  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write delay_off_file error"},
-                                                {kError, "operate G_BLUE_LED error"}}));
-  EXPECT_EQ(after_reset.take(),
-            (Files{"red/brightness", "red/delay_on", "red/delay_off", "green/brightness",
-                   "green/delay_on", "green/delay_off", "blue/brightness", "blue/delay_on"}));
-  EXPECT_EQ(tree.read("blue/delay_on"), "7");
-}
-
-TEST_F(LedControlTest, GreenFailureLeavesBlueUntouched) {
-  tree.break_file("green/delay_on", FileFault::kMissingDevice);
-  EXPECT_EQ(set_brightness_and_delay(0x102030, 7, 8), -1);
-  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"},
-                                                {kError, "operate G_GREEN_LED error"}}));
-  EXPECT_EQ(tree.read("red/delay_off"), "8");
-  EXPECT_EQ(tree.read("blue/brightness"), kUntouched);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What each LED mode writes for the same requests, from one table: this program is built once
-// against the objects of each mode (QORLIGHT_TEST_LED_MODE selects the mode's column), so every
+// against the objects of each mode (QORLIGHT_TEST_LED_MODE selects it in `kLedModes`), so every
 // mode is checked in every build, whatever mode the build ships.
+#include "support/led_modes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,28 +21,13 @@
 namespace qorlight::testing {
 namespace {
 
-/// The ways of writing the LEDs; a table's expectations come in this order.
-enum Column : std::size_t { kSeparate, kTriggers, kMulticolor, kColumns };
-
 /// One closed write: the file and what it holds afterwards. In a separate-LED column "R/", "G/"
 /// and "B/" stand for the mode's red, green and blue directories.
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
-struct Mode {
-  const char* name;
-  Column column;
-  std::array<const char*, 3> leds;  // red, green, blue; the device of a multicolor LED
-};
-
-// The modes of the objects in src/CMakeLists.txt, in the order of QORLIGHT_TEST_LED_MODE.
-constexpr std::array<Mode, 4> kModes = {{
-    {"default", kSeparate, {"red", "green", "blue"}},
-    {"triggers", kTriggers, {"red", "green", "blue"}},
-    {"named", kSeparate, {"red:status", "green:status", "blue:status"}},
-    {"multicolor", kMulticolor, {"rgb:status", "rgb:status", "rgb:status"}},
-}};
-constexpr Mode kMode = kModes[QORLIGHT_TEST_LED_MODE];
+constexpr LedMode kMode = kLedModes[QORLIGHT_TEST_LED_MODE];
+constexpr std::size_t kColumns = kLedColumns;
 
 // `file` with a separate-LED placeholder resolved for this mode.
 std::string resolve(const std::string& file) {
@@ -51,23 +38,6 @@ std::string resolve(const std::string& file) {
     }
   }
   return file;
-}
-
-// Every file the mode's LED class devices offer (the kernel's trigger file included).
-std::vector<std::string> mode_files() {
-  std::vector<std::string> files;
-  if (kMode.column == kMulticolor) {
-    for (const char* file : {"multi_intensity", "brightness", "trigger", "delay_on", "delay_off"}) {
-      files.push_back(std::string(kMode.leds[0]) + "/" + file);
-    }
-    return files;
-  }
-  for (const char* led : kMode.leds) {
-    for (const char* file : {"brightness", "delay_on", "delay_off", "trigger"}) {
-      files.push_back(std::string(led) + "/" + file);
-    }
-  }
-  return files;
 }
 
 class LedModeTest : public ::testing::Test {
@@ -93,7 +63,7 @@ class LedModeTest : public ::testing::Test {
     }
   }
 
-  LedTree tree{mode_files()};
+  LedTree tree{led_mode_files(kMode)};
   LogCapture log;
   WriteRecorder writes{tree};
 };
@@ -203,14 +173,24 @@ TEST_P(FaultWritesTest, StopsAtTheFailedFileWithItsRecordsAndKeepsTheWritesBefor
 }
 
 auto blink_cyan() { return turn_on(1, effect_of(0x00FFFF, 1, 200, 300)); }
+auto blink_grey() { return turn_on(1, effect_of(0x102030, 1, 7, 8)); }
 
+const Record kRedFailed{kError, "operate G_RED_LED error"};
 const Record kGreenFailed{kError, "operate G_GREEN_LED error"};
+const Record kBlueFailed{kError, "operate G_BLUE_LED error"};
 const Record kRgbFailed{kError, "operate G_RGB_LED error"};
 const Record kMultiFailed{kError, "turn_on_multi_lights: turn_on_light failed"};
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultWritesTest,
     ::testing::Values(
+        FaultCase{"FirstFile",
+                  {"R/brightness", "R/trigger", "rgb:status/trigger"},
+                  blink_grey,
+                  {{{{kError, "write led_file error"}, kRedFailed},
+                    {{kError, "write trigger_file error"}, kRedFailed},
+                    {{kError, "write trigger_file error"}, kRgbFailed}}},
+                  {{{}, {}, {}}}},
         FaultCase{
             "Brightness",
             {"G/brightness", "G/brightness", "rgb:status/brightness"},
@@ -224,39 +204,56 @@ INSTANTIATE_TEST_SUITE_P(
                {"G/delay_on", "200"},
                {"G/delay_off", "300"}},
               {{"rgb:status/trigger", "none"}, {"rgb:status/multi_intensity", "255 255 0"}}}}},
-        FaultCase{"DelayOff",
-                  {"G/delay_off", "G/delay_off", "rgb:status/delay_off"},
+        FaultCase{"DelayOn",
+                  {"G/delay_on", "G/delay_on", "rgb:status/delay_on"},
                   blink_cyan,
-                  {{{{kError, "write delay_off_file error"}, kGreenFailed},
-                    {{kError, "write delay_off_file error"}, kGreenFailed},
-                    {{kError, "write delay_off_file error"}, kRgbFailed}}},
+                  {{{{kError, "write delay_on_file error"}, kGreenFailed},
+                    {{kError, "write delay_on_file error"}, kGreenFailed},
+                    {{kError, "write delay_on_file error"}, kRgbFailed}}},
                   {{{{"R/brightness", "0"},
                      {"R/delay_on", "200"},
                      {"R/delay_off", "300"},
-                     {"G/brightness", "255"},
-                     {"G/delay_on", "200"}},
-                    {{"R/brightness", "0"}, {"G/trigger", "timer"}, {"G/delay_on", "200"}},
+                     {"G/brightness", "255"}},
+                    {{"R/brightness", "0"}, {"G/trigger", "timer"}},
                     {{"rgb:status/trigger", "none"},
                      {"rgb:status/multi_intensity", "255 255 0"},
                      {"rgb:status/brightness", "255"},
+                     {"rgb:status/trigger", "timer"}}}}},
+        FaultCase{"LastFile",
+                  {"B/delay_off", "B/brightness", "rgb:status/delay_off"},
+                  blink_grey,
+                  {{{{kError, "write delay_off_file error"}, kBlueFailed},
+                    {{kError, "write led_file error"}, kBlueFailed},
+                    {{kError, "write delay_off_file error"}, kRgbFailed}}},
+                  {{{{"R/brightness", "16"},
+                     {"R/delay_on", "7"},
+                     {"R/delay_off", "8"},
+                     {"G/brightness", "32"},
+                     {"G/delay_on", "7"},
+                     {"G/delay_off", "8"},
+                     {"B/brightness", "48"},
+                     {"B/delay_on", "7"}},
+                    {{"R/trigger", "timer"},
+                     {"R/delay_on", "7"},
+                     {"R/delay_off", "8"},
+                     {"R/brightness", "16"},
+                     {"G/trigger", "timer"},
+                     {"G/delay_on", "7"},
+                     {"G/delay_off", "8"},
+                     {"G/brightness", "32"},
+                     {"B/trigger", "timer"},
+                     {"B/delay_on", "7"},
+                     {"B/delay_off", "8"}},
+                    {{"rgb:status/trigger", "none"},
+                     {"rgb:status/multi_intensity", "32 48 16"},
+                     {"rgb:status/brightness", "255"},
                      {"rgb:status/trigger", "timer"},
-                     {"rgb:status/delay_on", "200"}}}}},
-        FaultCase{"TriggerOrDelayOn",
-                  {"R/delay_on", "G/trigger", "rgb:status/trigger"},
-                  blink_cyan,
-                  {{{{kError, "write delay_on_file error"}, {kError, "operate G_RED_LED error"}},
-                    {{kError, "write trigger_file error"}, kGreenFailed},
-                    {{kError, "write trigger_file error"}, kRgbFailed}}},
-                  {{{{"R/brightness", "0"}}, {{"R/brightness", "0"}}, {}}}},
+                     {"rgb:status/delay_on", "7"}}}}},
         FaultCase{"MultiIntensity",
                   {"B/brightness", "B/brightness", "rgb:status/multi_intensity"},
                   [] { return turn_on_multi(1, colors_of(0x00FF00)); },
-                  {{{{kError, "write led_file error"},
-                     {kError, "operate G_BLUE_LED error"},
-                     kMultiFailed},
-                    {{kError, "write led_file error"},
-                     {kError, "operate G_BLUE_LED error"},
-                     kMultiFailed},
+                  {{{{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
+                    {{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
                     {{kError, "write multi_intensity_file error"}, kRgbFailed, kMultiFailed}}},
                   {{{{"R/brightness", "0"}, {"G/brightness", "255"}},
                     {{"R/brightness", "0"}, {"G/trigger", "none"}, {"G/brightness", "255"}},

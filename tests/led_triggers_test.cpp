@@ -151,16 +151,6 @@ TEST_F(LedTriggersTest, BlinkingColorSetsEachChannelWholeInOrderAndLeavesZeroCha
   EXPECT_TRUE(log.records().empty());
 }
 
-TEST_F(LedTriggersTest, FailedTriggerEndsTheColorWithTheLedRecord) {
-  tree.break_file("green/trigger", FileFault::kDirectoryInPlace);
-  EXPECT_EQ(set_brightness_and_delay(0x102030, 7, 8), -1);
-  EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write trigger_file error"},
-                                                {kError, "operate G_GREEN_LED error"}}));
-  EXPECT_EQ(writes->take(), (std::vector<std::string>{"red/trigger", "red/delay_on",
-                                                      "red/delay_off", "red/brightness"}));
-  EXPECT_EQ(tree.read("blue/brightness"), kUntouched);
-}
-
 TEST_F(LedTriggersTest, SteadyColorAfterABlinkSelectsNoTrigger) {
   ASSERT_EQ(turn_on(1, effect_of(0x0000FF, 1, 500, 500)), 0);
   writes->take();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,15 @@ TEST_F(LightListTest, CallerOwnsTheAppendedNames) {
   EXPECT_THAT(again, UnorderedElementsAre(kBattery, kNotifications));
 }
 
-TEST_F(LightListTest, OneSharedInstanceHeldOnlyByItsSlotBetweenCalls) {
+TEST_F(LightListTest, OneSharedInstanceOutlivesEveryCallersReference) {
+  const std::weak_ptr<LightObj> observed = LightObj::get_instance();
+  ASSERT_FALSE(observed.expired()) << "the library keeps a reference of its own";
+  const LightObj* const instance = observed.lock().get();
   std::vector<QorLightInfo> lights;
   ASSERT_EQ(get_info(lights), 0);
   log.clear();
-  const std::shared_ptr<LightObj> first = LightObj::get_instance();
-  const std::shared_ptr<LightObj> second = LightObj::get_instance();
-  EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(first.use_count(), 3) << "the slot's reference and the two taken here";
+  EXPECT_FALSE(observed.expired());
+  EXPECT_EQ(LightObj::get_instance().get(), instance);
   EXPECT_TRUE(log.records().empty()) << "a later get_instance builds and logs nothing";
 }
 
@@ -95,7 +97,6 @@ TEST_F(LightListTest, ObjectOperationsAreTheExportedOnes) {
   EXPECT_EQ(brightness(), (std::vector<std::string>{"255", "0", "0"}));
   EXPECT_EQ(light->turn_off_light(1), 0);
   EXPECT_EQ(brightness(), (std::vector<std::string>{"0", "0", "0"}));
-  EXPECT_EQ(LightObj::get_instance().use_count(), 3);
 }
 
 }  // namespace

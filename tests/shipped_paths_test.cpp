@@ -1,6 +1,7 @@
-// The shipped library against the real LED class paths: /sys/class is replaced by a tmpfs in a
-// mount namespace of this process alone, so the test needs root (or CAP_SYS_ADMIN) and is skipped
-// without it. It includes only the public header and links only libqorlight.so.
+// The shipped library against the real LED class paths of the configured LED mode: /sys/class is
+// replaced by a tmpfs in a mount namespace of this process alone, so the test needs root (or
+// CAP_SYS_ADMIN) and is skipped without it. It includes only the public header (and the tests'
+// header-only description of the configured mode) and links only libqorlight.so.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -12,12 +13,17 @@
 #include <vector>
 
 #include "qorlight/qorlight.h"
+#include "support/configured_led_mode.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using qorlight::testing::kConfiguredLedMode;
+using qorlight::testing::kMulticolor;
+
 const fs::path kLeds = "/sys/class/leds";
+constexpr bool kMulticolorLed = kConfiguredLedMode.column == kMulticolor;
 
 std::string read(const std::string& name) {
   std::ifstream in(kLeds / name);
@@ -34,14 +40,37 @@ class ShippedPathsTest : public ::testing::Test {
         mount("qorlight-test", "/sys/class", "tmpfs", 0, nullptr) != 0) {
       GTEST_SKIP() << "needs a private mount namespace (run as root)";
     }
-    for (const char* device : {"red", "green", "blue"}) {
-      fs::create_directories(kLeds / device);
-      for (const char* file : {"brightness", "delay_on", "delay_off"}) {
-        std::ofstream(kLeds / device / file) << "untouched";
-      }
+    for (const std::string& file : qorlight::testing::led_mode_files(kConfiguredLedMode)) {
+      fs::create_directories((kLeds / file).parent_path());
+      std::ofstream(kLeds / file) << "untouched";
     }
   }
 };
+
+// The content of `color`'s brightness file ("red", "green", "blue"): a separate LED's own, or the
+// multicolor LED's intensity of that color.
+std::string shown(const char* color) {
+  if (!kMulticolorLed) {
+    const std::size_t channel = std::string(color) == "red"     ? 0
+                                : std::string(color) == "green" ? 1
+                                                                : 2;
+    return read(std::string(kConfiguredLedMode.leds[channel]) + "/brightness");
+  }
+  std::istringstream intensities(
+      read(std::string(kConfiguredLedMode.leds[0]) + "/multi_intensity"));
+  std::string intensity;
+  for (const char* indexed : kConfiguredLedMode.multi_index) {
+    intensities >> intensity;
+    if (std::string(indexed) == color) {
+      return intensity;
+    }
+  }
+  return "<none>";
+}
+
+std::string led_file(std::size_t channel, const char* file) {
+  return std::string(kConfiguredLedMode.leds[channel]) + "/" + file;
+}
 
 TEST_F(ShippedPathsTest, DrivesTheRealLedClassFiles) {
   std::vector<qorlight::QorLightInfo> lights;
@@ -52,24 +81,26 @@ TEST_F(ShippedPathsTest, DrivesTheRealLedClassFiles) {
   effect.light_color.color_value = {0xFF, 0x80, 0x01, 0};
   effect.flash_effect = {1, 400, 600};
   EXPECT_EQ(qorlight::turn_on(1, effect), 0);
-  EXPECT_EQ(read("red/brightness"), "255");
-  EXPECT_EQ(read("green/brightness"), "128");
-  EXPECT_EQ(read("blue/brightness"), "1");
-  EXPECT_EQ(read("blue/delay_on"), "400");
-  EXPECT_EQ(read("blue/delay_off"), "600");
+  EXPECT_EQ(shown("red"), "255");
+  EXPECT_EQ(shown("green"), "128");
+  EXPECT_EQ(shown("blue"), "1");
+  EXPECT_EQ(read(led_file(2, "delay_on")), "400");
+  EXPECT_EQ(read(led_file(2, "delay_off")), "600");
 
   EXPECT_EQ(qorlight::turn_on_multi(2, {{{0, 0, 0xFF, 0}}}), 0) << "held back by the battery";
-  EXPECT_EQ(read("blue/brightness"), "1");
+  EXPECT_EQ(shown("blue"), "1");
 
   EXPECT_EQ(qorlight::turn_off(1), 0);
-  EXPECT_EQ(read("red/brightness"), "0");
+  EXPECT_EQ(read(led_file(0, "brightness")), "0");
   EXPECT_EQ(qorlight::turn_on_multi(2, {{{0, 0, 0xFF, 0}}}), 0);
-  EXPECT_EQ(read("blue/brightness"), "255");
+  EXPECT_EQ(shown("blue"), "255");
   EXPECT_EQ(qorlight::turn_on(3, effect), -2);
 
-  fs::remove_all(kLeds / "green");
+  fs::remove_all(kLeds / kConfiguredLedMode.leds[0]);
   EXPECT_EQ(qorlight::turn_off(2), -1);
-  EXPECT_EQ(read("blue/brightness"), "0");
+  if (!kMulticolorLed) {
+    EXPECT_EQ(read(led_file(2, "brightness")), "0");
+  }
 }
 
 }  // namespace

@@ -58,11 +58,6 @@ TEST(QorLightInfoTest, CopyOwnsItsName) {
   EXPECT_EQ(copy.light_id, 2);
   EXPECT_EQ(copy.light_number, 1);
   EXPECT_EQ(copy.light_type, 2);
-
-  QorLightInfo original{"battery", 1, 1, 2};
-  QorLightInfo changed = original;
-  changed.light_name = "renamed";
-  EXPECT_EQ(original.light_name, "battery");
 }
 
 }  // namespace

@@ -9,34 +9,29 @@
 
 namespace qorlight {
 
-/// The four light operations, each returning a status code from "qorlight/status.h".
+/// The four light operations, each returning a status code of "qorlight/status.h".
 ///
 /// The interface is header-only so that a light service can implement it, for example as a mock.
-/// The library's implementation is `LightObj`, whose operations document their statuses, logs and
-/// thread-safety; the contract of each operation below is the part every implementation keeps.
-/// The interface itself holds no state, logs nothing and owns nothing; whether an implementation
-/// may be called from several threads at once is that implementation's contract (`LightObj`'s
-/// may).
+/// The library's implementation is `LightObj`, whose operations state which status each returns,
+/// what each logs and their thread-safety; below is only what every implementation keeps: who
+/// owns the arguments. The interface itself holds no state, logs nothing and owns nothing.
 class ILight {
  public:
   virtual ~ILight() = default;
 
   /// Appends the description of every light that can be driven to `lights`, which the caller
-  /// owns with everything appended. Returns 0, or -1 when there is no light to describe.
+  /// owns with everything appended.
   virtual int32_t get_light_info(std::vector<QorLightInfo>& lights) const = 0;
 
   /// Shows one color with a flash effect on light `light_id`. `effect` stays the caller's and is
-  /// only read during the call. Returns 0, -1 (an LED write failed), -2 (light id not supported)
-  /// or -3 (flash effect not accepted).
+  /// only read during the call.
   virtual int32_t turn_on_light(int32_t light_id, const QorLightEffect& effect) const = 0;
 
-  /// Shows a color from `colors`, steadily, on light `light_id`; takes the list over. Returns 0,
-  /// -1 (an LED write failed), -2 (light id not supported) or -3 (number of colors not accepted).
+  /// Shows a color from `colors`, steadily, on light `light_id`; takes the list over.
   virtual int32_t turn_on_multi_lights(int32_t light_id,
                                        std::vector<QorLightColor> colors) const = 0;
 
-  /// Darkens light `light_id`. Returns 0, -1 (an LED write failed) or -2 (light id not
-  /// supported).
+  /// Darkens light `light_id`.
   virtual int32_t turn_off_light(int32_t light_id) const = 0;
 
  protected:

@@ -16,9 +16,10 @@ namespace qorlight {
 /// The shared light object behind the four exported functions.
 ///
 /// Lights 1 ("battery") and 2 ("notifications") share the red, green and blue LEDs under
-/// /sys/class/leds; lights 3 ("attention") and 4 ("buttons") are known but cannot be driven. The
-/// battery light has priority: while it shows a color, turning the notification light on succeeds
-/// and changes nothing.
+/// /sys/class/leds: three LED class devices, or one multicolor LED class device, as the build
+/// chose (README: "Which LED driver does your device have?"). Lights 3 ("attention") and
+/// 4 ("buttons") are known but cannot be driven. The battery light has priority: while it shows a
+/// color, turning the notification light on succeeds and changes nothing.
 ///
 /// Thread-safety: every operation may be called from any thread at any time. Turn-on, multi-color
 /// turn-on and turn-off are serialised by one process-wide lock held for the whole call, so the
@@ -55,7 +56,11 @@ class LightObj final : public ILight {
   /// a blinking mode with a time below 1; -1 when an LED file could not be written (writes made
   /// before the failure stay). A refused request logs its reason, then
   /// "turn_on_light: parameter is false, ret is %" with the status as a private value. An LED
-  /// failure logs the file, then the LED ("write led_file error", "operate G_RED_LED error").
+  /// failure logs the file that could not be written ("write led_file error" for brightness,
+  /// "write delay_on_file error", "write delay_off_file error", and in the builds that write
+  /// them "write trigger_file error" and "write multi_intensity_file error"), then the LED
+  /// ("operate G_RED_LED error", "operate G_GREEN_LED error", "operate G_BLUE_LED error"; one
+  /// multicolor LED: "operate G_RGB_LED error"); nothing after the failed file is written.
   /// Holds the process-wide lock for the whole call.
   QORLIGHT_EXPORT int32_t turn_on_light(int32_t light_id,
                                         const QorLightEffect& effect) const override;
@@ -71,8 +76,9 @@ class LightObj final : public ILight {
   QORLIGHT_EXPORT int32_t turn_on_multi_lights(int32_t light_id,
                                                std::vector<QorLightColor> colors) const override;
 
-  /// Writes 0 to the red, green and blue brightness files (all three, whatever each write gives);
-  /// for light 1 it then forgets the battery light's color, so notifications show again.
+  /// Writes 0 to the red, green and blue brightness files (all three, whatever each write gives;
+  /// a multicolor build: its one brightness file); for light 1 it then forgets the battery
+  /// light's color, so notifications show again.
   ///
   /// Returns 0; -2 with "light id is error, id is %" and the id as a private value for a light id
   /// other than 1 and 2 (nothing written); -1 when any brightness file could not be written,

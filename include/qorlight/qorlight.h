@@ -20,21 +20,18 @@ namespace qorlight {
 
 /// Appends the battery and notification lights' descriptions to `lights`, which the caller keeps
 /// owning with everything appended; `lights` must not be used by another thread during the call.
-/// Returns 0. Logs each light that cannot be driven. See `LightObj::get_light_info`.
+/// Statuses and records: `LightObj::get_light_info`.
 QORLIGHT_EXPORT int32_t get_info(std::vector<QorLightInfo>& lights);
 
 /// Shows one color with a flash effect on light `light_id`; `effect` is only read during the
-/// call. Returns 0, -1 (an LED write failed), -2 (light id not 1 or 2) or -3 (flash effect not
-/// accepted), logging the reason of each failure. See `LightObj::turn_on_light`.
+/// call. Statuses and records: `LightObj::turn_on_light`.
 QORLIGHT_EXPORT int32_t turn_on(int32_t light_id, const QorLightEffect& effect);
 
 /// Shows a color from `colors` (move the list in: it becomes the library's) on light `light_id`.
-/// Returns 0, -1 (an LED write failed), -2 (light id not 1 or 2) or -3 (no color, or more than
-/// the light takes), logging the reason of each failure. See `LightObj::turn_on_multi_lights`.
+/// Statuses and records: `LightObj::turn_on_multi_lights`.
 QORLIGHT_EXPORT int32_t turn_on_multi(int32_t light_id, std::vector<QorLightColor> colors);
 
-/// Darkens light `light_id`. Returns 0, -1 (a brightness file could not be written) or -2 (light
-/// id not 1 or 2), logging the reason of each failure. See `LightObj::turn_off_light`.
+/// Darkens light `light_id`. Statuses and records: `LightObj::turn_off_light`.
 QORLIGHT_EXPORT int32_t turn_off(int32_t light_id);
 
 }  // namespace qorlight

@@ -1,7 +1,8 @@
 // The records that cross the library's boundary: light descriptions, colors and flash effects.
 //
 // All records are plain values. `T{}` (and a default-initialised `T`) is all zero; only
-// `QorLightInfo` owns memory, its name, which its copy constructor copies deeply. The layouts of
+// `QorLightInfo` owns memory, its name, which a copy of the record copies with it (the implicit
+// copy constructor: the record declares none). The layouts of
 // the fixed-size records are part of the binary interface and are checked below. The records share
 // nothing: a record may be used from any thread, though not written by one thread while another
 // uses it, like any value. Nothing here logs or returns a status.

@@ -1,11 +1,16 @@
 // Runs the built qorlight-sim as a user does, in a temporary directory of its own.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,13 +65,24 @@ class ProgramTest : public ::testing::Test {
 
   /// Runs the program with `arguments` in the test's directory, `input` on standard input.
   Outcome run(const std::string& arguments, const std::string& input = "") const {
+    return run_shell("SIM " + arguments + " <input >out 2>err", input);
+  }
+
+  /// Runs shell `command` in the test's directory, every "SIM" in it the program, with `input`
+  /// in file input; the outcome holds files out and err.
+  Outcome run_shell(std::string command, const std::string& input) const {
     std::ofstream(directory_ / "input") << input;
-    const std::string command = "cd '" + directory_.string() + "' && " QORLIGHT_SIM_PROGRAM " " +
-                                arguments + " <input >out 2>err";
-    const int status = std::system(command.c_str());
+    for (std::size_t at = command.find("SIM"); at != std::string::npos;
+         at = command.find("SIM", at)) {
+      command.replace(at, 3, QORLIGHT_SIM_PROGRAM);
+    }
+    const int status =
+        std::system(("cd '" + directory_.string() + "' && (" + command + ")").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(directory_ / "out"),
             read_file(directory_ / "err")};
   }
+
+  const fs::path& directory() const { return directory_; }
 
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(directory_ / name) << content;
@@ -171,7 +187,7 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
   EXPECT_EQ(run_outcome.err,
             "line 7: unknown request \"bogus\"; expected: info, on, multi, off, show, privacy, "
             "debug, break or repair\n"
-            "line 10: \"12345\" is not a COLOR (RRGGBB hex)" +
+            "line 10: \"12345\" is not a COLOR (RRGGBB or #RRGGBB hex)" +
                 on_form +
                 "line 11: \"2147483648\" is outside the 32-bit range of a LIGHT (a number, "
                 "battery or notifications)" +
@@ -214,17 +230,248 @@ TEST_P(ExitStatusTest, SaysHowTheCommandWent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ExitStatusTest,
+    ::testing::Values(ExitCase{"run", "info\n# nothing else\n\non 1 FF0000\noff 1\n", 0, "> off 1"},
+                      ExitCase{"run", "on 2 FF0000 blink 0 5\n", 1, "status -3"},
+                      ExitCase{"run", "on 2\n", 1, ""},
+                      ExitCase{"run -", "on 1 #00FF00\n", 0, "light  #00FF00  steady"},
+                      ExitCase{"show", "", 0, "light  #000000  off"},
+                      ExitCase{"--root leds show", "", 0, "red    brightness 0"},
+                      ExitCase{"show --root leds", "", 0, "red    brightness 0"},
+                      ExitCase{"--help", "", 0, "demo"},
+                      ExitCase{"run --help", "", 0, "break FILE"},
+                      ExitCase{"", "", 2, "a command is required"},
+                      ExitCase{"paint", "", 2, "paint"},
+                      ExitCase{"run no-such-script", "", 2, "no-such-script"},
+                      ExitCase{"show extra", "", 2, "extra"}, ExitCase{"--root", "", 2, "root"},
+                      ExitCase{"--root input show", "", 2, "input"}));
+
+// What a user has put in or around the tree before the program runs. Around the root stand
+// "victim", a file, and "outside", a directory holding a file; links lead there.
+enum class Plant {
+  kNothing,
+  kDirectoryAtFile,  ///< blue/delay_on is a directory holding a file
+  kLinkToFile,       ///< red/brightness links to victim
+  kDanglingLink,     ///< green/brightness links to outside/created, which does not exist
+  kLinkToDirectory,  ///< red/delay_on links to outside
+  kFifoAtFile,       ///< red/delay_off is a fifo, whose writer would wait for a reader
+  kLinkedChannel,    ///< the LED directory green links to outside
+  kLinkedLockFile,   ///< the root's lock file links to victim
+  kLockHeld,         ///< another process holds the root's lock
+};
+
+struct HostileCase {
+  const char* name;
+  Plant plant;
+  const char* command;  ///< a shell command in the test's directory, SIM the program
+  std::string input;
+  int exit_status;
+  const char* message;             ///< part of files out and err together
+  const char* brightness;          ///< the three brightness files afterwards, or null
+  const char* repeated = nullptr;  ///< a part found `repeats` times in out and err together
+  int repeats = 0;
+};
+
+void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
+
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// Each entry at `path` and below, links not followed: its kind, and a file's content or a link's
+// target.
+std::map<std::string, std::string> snapshot(const fs::path& path) {
+  std::map<std::string, std::string> entries;
+  const auto record = [&entries](const fs::path& entry) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(entry, error);
+    std::string& shown = entries[entry.string()];
+    if (fs::is_symlink(status)) {
+      shown = "link to " + fs::read_symlink(entry, error).string();
+    } else if (fs::is_regular_file(status)) {
+      shown = "file holding " + read_file(entry);
+    } else {
+      shown = "kind " + std::to_string(static_cast<int>(status.type()));
+    }
+  };
+  record(path);
+  std::error_code error;
+  if (fs::is_directory(fs::symlink_status(path, error))) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path, error)) {
+      record(entry.path());
+    }
+  }
+  return entries;
+}
+
+class HostileTest : public ProgramTest, public ::testing::WithParamInterface<HostileCase> {
+ protected:
+  // Puts the case's plant in place; returns its path, empty for none.
+  fs::path plant(Plant what) {
+    const fs::path root = directory() / "qorlight-sim-root";
+    const fs::path leds = root / "sys/class/leds";
+    const auto replace = [&leds](const char* name) {
+      fs::remove(leds / name);
+      return leds / name;
+    };
+    fs::path planted;
+    switch (what) {
+      case Plant::kNothing:
+        break;
+      case Plant::kDirectoryAtFile:
+        planted = replace("blue/delay_on");
+        fs::create_directory(planted);
+        std::ofstream(planted / "notes") << "mine";
+        break;
+      case Plant::kLinkToFile:
+        fs::create_symlink(directory() / "victim", planted = replace("red/brightness"));
+        break;
+      case Plant::kDanglingLink:
+        fs::create_symlink(directory() / "outside/created", planted = replace("green/brightness"));
+        break;
+      case Plant::kLinkToDirectory:
+        fs::create_directory_symlink(directory() / "outside", planted = replace("red/delay_on"));
+        break;
+      case Plant::kFifoAtFile:
+        planted = replace("red/delay_off");
+        EXPECT_EQ(mkfifo(planted.c_str(), 0644), 0);
+        break;
+      case Plant::kLinkedChannel:
+        fs::remove_all(leds / "green");
+        fs::create_directory_symlink(directory() / "outside", planted = leds / "green");
+        break;
+      case Plant::kLinkedLockFile:
+        fs::remove(root / "qorlight-sim.lock");
+        fs::create_symlink(directory() / "victim", planted = root / "qorlight-sim.lock");
+        break;
+      case Plant::kLockHeld:
+        planted = root / "qorlight-sim.lock";
+        lock_fd_ = open(planted.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(flock(lock_fd_, LOCK_EX | LOCK_NB), 0);
+        break;
+    }
+    return planted;
+  }
+
+  ~HostileTest() override {
+    if (lock_fd_ >= 0) {
+      close(lock_fd_);
+    }
+  }
+
+ private:
+  int lock_fd_ = -1;
+};
+
+TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
+  const HostileCase& hostile = GetParam();
+  write("victim", "precious");
+  fs::create_directory(directory() / "outside");
+  write("outside/kept", "kept");
+  ASSERT_EQ(run("show").exit_status, 0);  // the tree the plant goes into
+  const fs::path planted = plant(hostile.plant);
+  std::map<std::string, std::string> users = snapshot(directory() / "victim");
+  users.merge(snapshot(directory() / "outside"));
+  if (!planted.empty()) {
+    users.merge(snapshot(planted));
+  }
+  fs::remove(directory() / "out");
+
+  const Outcome outcome = run_shell(hostile.command, hostile.input);
+  EXPECT_EQ(outcome.exit_status, hostile.exit_status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr(hostile.message));
+  std::map<std::string, std::string> after = snapshot(directory() / "victim");
+  after.merge(snapshot(directory() / "outside"));
+  if (!planted.empty()) {
+    after.merge(snapshot(planted));
+  }
+  EXPECT_EQ(after, users);
+  if (hostile.repeated != nullptr) {
+    EXPECT_EQ(count_of(outcome.out + outcome.err, hostile.repeated), hostile.repeats);
+  }
+  if (hostile.brightness != nullptr) {
+    EXPECT_EQ(led("red/brightness") + " " + led("green/brightness") + " " + led("blue/brightness"),
+              hostile.brightness);
+  }
+}
+
+// Two sessions of 50 white-black pairs each, ending black.
+std::string alternating() {
+  std::string requests;
+  for (int pair = 0; pair < 50; ++pair) {
+    requests += "on 1 FFFFFF\non 1 000000\n";
+  }
+  return requests;
+}
+
+const char* const kRun = "SIM run <input >out 2>err";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileTest,
     ::testing::Values(
-        ExitCase{"run", "info\n# nothing else\n\non 1 FF0000\noff 1\n", 0, "> off 1"},
-        ExitCase{"run", "on 2 FF0000 blink 0 5\n", 1, "status -3"},
-        ExitCase{"run", "on 2\n", 1, ""}, ExitCase{"show", "", 0, "light  #000000  off"},
-        ExitCase{"--root leds show", "", 0, "red    brightness 0"},
-        ExitCase{"show --root leds", "", 0, "red    brightness 0"},
-        ExitCase{"--help", "", 0, "demo"}, ExitCase{"run --help", "", 0, "break FILE"},
-        ExitCase{"", "", 2, "a command is required"}, ExitCase{"paint", "", 2, "paint"},
-        ExitCase{"run no-such-script", "", 2, "no-such-script"},
-        ExitCase{"show extra", "", 2, "extra"}, ExitCase{"--root", "", 2, "root"},
-        ExitCase{"--root input show", "", 2, "input"}));
+        HostileCase{"DirectoryAtAFile", Plant::kDirectoryAtFile, kRun,
+                    "break blue/delay_on\nrepair\non 1 00FFFF blink 5 5\n", 1,
+                    "note: blue/delay_on is a directory, not the simulator's: left in place, "
+                    "every write fails",
+                    "0 255 255"},
+        HostileCase{"DirectoryAtAFileAndTheTour", Plant::kDirectoryAtFile, "SIM demo >out 2>err",
+                    "", 2,
+                    "the tour needs the LED tree reset, and it cannot be: "
+                    "sys/class/leds/blue/delay_on is a directory, not the simulator's; left in "
+                    "place",
+                    nullptr},
+        HostileCase{"LinkToAFile", Plant::kLinkToFile, kRun, "on 1 FF0000\nrepair\n", 1,
+                    "log: ERROR 0xD002500 light_obj: write led_file error", "<broken> 0 0"},
+        HostileCase{"DanglingLink", Plant::kDanglingLink, kRun, "on 1 00FF00\nshow\n", 1,
+                    "note: green/brightness is a symbolic link, not the simulator's",
+                    "0 <broken> 0"},
+        HostileCase{"LinkToADirectory", Plant::kLinkToDirectory, kRun,
+                    "on 1 FF0000 blink 5 5\nbreak red/delay_on\n", 1,
+                    "not broken: sys/class/leds/red/delay_on is a symbolic link", "255 0 0"},
+        HostileCase{"Fifo", Plant::kFifoAtFile, kRun, "on 1 FF0000 blink 5 5\n", 1,
+                    "library not called: its write to red/delay_off would wait for a reader",
+                    "0 0 0"},
+        HostileCase{
+            "LinkedLedDirectory", Plant::kLinkedChannel, kRun, "on 1 FFFFFF\n", 2,
+            "sys/class/leds/green is a symbolic link where the tree needs a directory of its own",
+            nullptr},
+        HostileCase{"LinkedLockFile", Plant::kLinkedLockFile, kRun, "on 1 FFFFFF\n", 2,
+                    "cannot open the lock file qorlight-sim.lock: Too many levels of symbolic "
+                    "links",
+                    "0 0 0"},
+        HostileCase{"LockHeld", Plant::kLockHeld, kRun, "on 1 FFFFFF\n", 2,
+                    "another qorlight-sim has been using this root for 5 s", "0 0 0"},
+        HostileCase{"ConcurrentSessions", Plant::kNothing,
+                    "SIM run input >out 2>err & SIM run input >out2 2>err2; second=$?; "
+                    "wait $!; first=$?; cat out2 >>out; cat err2 >>err; "
+                    "exit $((first * 16 + second))",
+                    alternating(), 0, "> on 1 000000", "0 0 0",
+                    // Each session sees its own white: the other never writes in between.
+                    "> on 1 FFFFFF\n  status 0 (success)\n"
+                    "  red    brightness 255     delay_on 0       delay_off 0       steady\n"
+                    "  green  brightness 255     delay_on 0       delay_off 0       steady\n"
+                    "  blue   brightness 255     delay_on 0       delay_off 0       steady\n"
+                    "  light  #FFFFFF  steady\n",
+                    100},
+        HostileCase{"FullOutput", Plant::kNothing, "SIM run <input >/dev/full 2>err",
+                    "on 1 FF0000\non 1 00FF00\n", 2,
+                    "qorlight-sim: cannot write the output: No space left on device", "255 0 0"},
+        HostileCase{"ClosedOutput", Plant::kNothing, "SIM run <input >&- 2>err", "on 1 FF0000\n", 2,
+                    "qorlight-sim: standard output is closed", "0 0 0"},
+        HostileCase{"ClosedInput", Plant::kNothing, "SIM run <&- >out 2>err", "", 2,
+                    "qorlight-sim: standard input is closed", nullptr},
+        HostileCase{"DirectoryAsInput", Plant::kNothing, "SIM run <outside >out 2>err", "", 2,
+                    "qorlight-sim: cannot read standard input: Is a directory", nullptr},
+        HostileCase{"DirectoryAsScript", Plant::kNothing, "SIM run outside >out 2>err", "", 2,
+                    "qorlight-sim: cannot read outside: Is a directory", nullptr},
+        HostileCase{"UnreadableScript", Plant::kNothing, "SIM run /proc/self/mem >out 2>err", "", 2,
+                    "qorlight-sim: cannot read /proc/self/mem: Input/output error", nullptr},
+        HostileCase{"EndlessLine", Plant::kNothing, "SIM run /dev/zero >out 2>err", "", 2,
+                    "qorlight-sim: cannot read /dev/zero: a line is longer than 16 MiB", nullptr}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qorlight::sim

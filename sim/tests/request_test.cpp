@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, TurnOnParseTest,
     ::testing::Values(TurnOnCase{"on battery FF8000", 1, 0xFF8000, 0, 0, 0},
                       TurnOnCase{"  on notifications 00ff7f  # comment", 2, 0x00FF7F, 0, 0, 0},
+                      // As the display shows a color, so that it can be pasted back.
+                      TurnOnCase{"on 1 #FF0000 # red", 1, 0xFF0000, 0, 0, 0},
+                      TurnOnCase{"on 1 #00ff00 blink 5 5 #x", 1, 0x00FF00, 1, 5, 5},
                       TurnOnCase{"on 2 123456 blink 500 250", 2, 0x123456, 1, 500, 250},
                       TurnOnCase{"on\t-1 000000 mode 0 -5 0", -1, 0, 0, -5, 0},
                       TurnOnCase{"on 2147483647 ABCDEF mode -2147483648 2147483647 -2147483648",
@@ -77,7 +80,7 @@ TEST(RequestParseTest, ReadsTheOtherRequests) {
 }
 
 TEST(RequestParseTest, BlankAndCommentLinesHoldNothing) {
-  for (const char* line : {"", "   \t", "# a comment", "  # on battery FF0000"}) {
+  for (const char* line : {"", "   \t", "# a comment", "  # on battery FF0000", "#FF0000 red"}) {
     const ParsedLine parsed = parse_line(line);
     EXPECT_FALSE(parsed.request.has_value()) << line;
     EXPECT_EQ(parsed.error, "") << line;
@@ -101,7 +104,7 @@ const std::string kOn = "; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N
 const std::string kNotLight = " is not a LIGHT (a number, battery or notifications)";
 const std::string kLightRange =
     " is outside the 32-bit range of a LIGHT (a number, battery or notifications)";
-const std::string kNotColor = " is not a COLOR (RRGGBB hex)";
+const std::string kNotColor = " is not a COLOR (RRGGBB or #RRGGBB hex)";
 const std::string kRequests =
     "; expected: info, on, multi, off, show, privacy, debug, break or repair";
 const std::string kNotFile = " is not an LED FILE (CHANNEL/NAME such as green/delay_on)";
@@ -111,7 +114,10 @@ const std::vector<MalformedCase> kMalformed = {
     {"ON battery FF0000", "unknown request \"ON\"" + kRequests},
     {"on", "missing LIGHT" + kOn},
     {"on battery", "missing COLOR" + kOn},
-    {"on 1 #FF0000", "missing COLOR" + kOn},  // '#' starts a comment
+    {"on 1 #", "missing COLOR" + kOn},  // a word starting with '#' starts a comment
+    {"on 1 #FF000", "missing COLOR" + kOn},
+    {"on 1 FF0000#red", "\"FF0000#red\"" + kNotColor + kOn},
+    {"on 1 ##FF0000", "missing COLOR" + kOn},
     {"on Battery FF0000", "\"Battery\"" + kNotLight + kOn},
     {"on 1x FF0000", "\"1x\"" + kNotLight + kOn},
     {"on 2147483648 FF0000", "\"2147483648\"" + kLightRange + kOn},
@@ -139,6 +145,10 @@ const std::vector<MalformedCase> kMalformed = {
     {"repair all", "unexpected \"all\"; expected: repair"},
     {std::string("on 1 FF\0\x1b[0", 11), "\"FF\\x00\\x1b[0\"" + kNotColor + kOn},
     {"\xc3\xa9t\xc3\xa9", "unknown request \"\\xc3\\xa9t\\xc3\\xa9\"" + kRequests},
+    // A long word is cut in the message, and the cut is marked with the word's length.
+    {"on 1 " + std::string(1 << 20, 'A'),
+     "\"" + std::string(40, 'A') + "\"... (1048576 bytes)" + kNotColor + kOn},
+    {"on 1 " + std::string(40, 'A'), "\"" + std::string(40, 'A') + "\"" + kNotColor + kOn},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, MalformedLineTest, ::testing::ValuesIn(kMalformed));

@@ -30,7 +30,7 @@ class HeapCountTest : public ::testing::Test {
     }
   }
 
-  testing::LedTree tree{testing::tmpfs_directory()};
+  testing::LedTree tree{bench::led_tree_files(), testing::tmpfs_directory()};
 };
 
 class SuccessfulCallTest : public HeapCountTest,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "scenarios.h"
+#include "support/led_modes.h"
 
 namespace qorlight::bench {
 namespace {
@@ -87,10 +89,14 @@ Calls floor_calls(const std::vector<LedWrite>& writes) {
   return calls;
 }
 
+// The mode of the library under test (see support/led_modes.h).
+constexpr testing::LedMode kMode = testing::kLedModes[QORLIGHT_BENCH_LED_MODE];
+
 struct CountCase {
   const char* scenario;
   const char* writer;
-  std::size_t system_calls;
+  /// By the mode's way of writing: separate LEDs, trigger-aware, multicolor.
+  std::array<std::size_t, testing::kLedColumns> system_calls;
 };
 
 class SystemCallCountTest : public ::testing::TestWithParam<CountCase> {
@@ -115,19 +121,23 @@ TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
   const auto found = traced->find(std::string(count.scenario) + "/" + count.writer);
   ASSERT_NE(found, traced->end()) << "no marked call in the trace";
 
-  EXPECT_EQ(found->second.size(), count.system_calls);
+  EXPECT_EQ(found->second.size(), count.system_calls[kMode.column]);
   EXPECT_EQ(found->second, floor_calls(scenario->writes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, SystemCallCountTest,
-    ::testing::Values(
-        CountCase{"turn_on_steady", "library", 9}, CountCase{"turn_on_steady", "floor", 9},
-        CountCase{"turn_on_blinking", "library", 27}, CountCase{"turn_on_blinking", "floor", 27},
-        CountCase{"turn_on_multi", "library", 9}, CountCase{"turn_on_multi", "floor", 9},
-        CountCase{"turn_off", "library", 9}, CountCase{"turn_off", "floor", 9},
-        // No system call at all: no LED file, and the log's echo is off.
-        CountCase{"get_info", "library", 0}, CountCase{"turn_on_refused", "library", 0}),
+    ::testing::Values(CountCase{"turn_on_steady", "library", {9, 18, 9}},
+                      CountCase{"turn_on_steady", "floor", {9, 18, 9}},
+                      CountCase{"turn_on_blinking", "library", {27, 36, 18}},
+                      CountCase{"turn_on_blinking", "floor", {27, 36, 18}},
+                      CountCase{"turn_on_multi", "library", {9, 18, 9}},
+                      CountCase{"turn_on_multi", "floor", {9, 18, 9}},
+                      CountCase{"turn_off", "library", {9, 9, 3}},
+                      CountCase{"turn_off", "floor", {9, 9, 3}},
+                      // No system call at all: no LED file, and the log's echo is off.
+                      CountCase{"get_info", "library", {0, 0, 0}},
+                      CountCase{"turn_on_refused", "library", {0, 0, 0}}),
     [](const ::testing::TestParamInfo<CountCase>& info) {
       return std::string(info.param.scenario) + "_" + info.param.writer;
     });

@@ -4,6 +4,9 @@
 // hold one request's whole color and blink times, never a mix, and the battery light's priority
 // must hold: while it is remembered as on, the LEDs show its color or are dark; while it is off,
 // they show no battery color.
+//
+// With the light lock removed, this test failed in 9 of 20 plain runs and at once under
+// ThreadSanitizer, which is why CI also runs it in the tsan preset (.ci/stages/10-sanitizers.sh).
 #include <gtest/gtest.h>
 
 #include <atomic>

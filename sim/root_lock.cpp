@@ -1,0 +1,50 @@
+#include "root_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace qorlight::sim {
+namespace {
+
+constexpr std::chrono::milliseconds kRetryPause{20};
+
+}  // namespace
+
+RootLock::~RootLock() {
+  if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+bool RootLock::acquire(std::string& error) {
+  const std::string name(kLockFile);
+  // O_NONBLOCK: a fifo in its place must not hold the simulator up before flock can refuse it.
+  fd_ =
+      open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error = "cannot open the lock file " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      error = "cannot lock " + name + ": " + std::strerror(errno);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = "another qorlight-sim has been using this root for " +
+              std::to_string(kLockWait.count()) + " s (it holds " + name +
+              "); try again when it is done";
+      return false;
+    }
+    std::this_thread::sleep_for(kRetryPause);
+  }
+  return true;
+}
+
+}  // namespace qorlight::sim
