@@ -41,16 +41,15 @@ for mode in "${modes[@]}"; do
 done
 
 # The newest kernel that has both its headers and its modules.
-kernel_version=
+versions=()
 for image in /boot/vmlinuz-*; do
-  [ -e "$image" ] || continue
   version=${image#/boot/vmlinuz-}
-  [ -d "/usr/src/linux-headers-$version" ] && [ -d "/lib/modules/$version" ] || continue
-  if [ -z "$kernel_version" ] ||
-    [ "$(printf '%s\n' "$kernel_version" "$version" | sort -V | tail -n 1)" = "$version" ]; then
-    kernel_version=$version
+  if [ -d "/usr/src/linux-headers-$version" ] && [ -d "/lib/modules/$version" ]; then
+    versions+=("$version")
   fi
 done
+kernel_version=
+[ ${#versions[@]} -eq 0 ] || kernel_version=$(printf '%s\n' "${versions[@]}" | sort -V | tail -n 1)
 if [ -z "$kernel_version" ]; then
   echo "run_vm: no kernel in /boot with headers in /usr/src and modules in /lib/modules" >&2
   exit 1
