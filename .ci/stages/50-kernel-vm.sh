@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # CI stage: the library on a real kernel's LED class, in a qemu VM (tests/kernel/run_vm.sh), in
-# both LED write modes; TCG, so no KVM is needed. Installs what it needs; where qemu or the
-# Debian kernel cannot be had it says so and skips. Bounded: stopped after a few minutes.
+# every LED mode; TCG, so no KVM is needed. Installs what it needs; where qemu or the Debian
+# kernel cannot be had it says so and skips. Bounded: run_vm.sh took 159 s with 15 cores and
+# 182 s with 2 (five builds from scratch, then about 95 s in the VM), so 10 minutes is ample.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly stage_timeout_s=480
+readonly stage_timeout_s=600
 skip() {
   echo "kernel-vm: SKIPPED: $*"
   exit 0

@@ -1,10 +1,11 @@
-// Runs inside the test VM: drives the shipped library on the kernel's own LED class, whose red,
-// green and blue devices the qorlight_test_leds module provides, and checks the outcome through
-// sysfs and the module's record of what the LED core drove into each LED.
+// Runs inside the test VM: loads the qorlight_test_leds module with the LED set of the mode the
+// linked library was built for, drives the library on the kernel's own LED class, and checks
+// the outcome through sysfs and the module's log of what the LED core drove into each LED (or
+// sub-LED of the multicolor device).
 //
-// Usage: qorlight_kernel_test default|triggers MODULE.ko
-//   The first argument names how the linked library was built (QORLIGHT_LED_TRIGGERS OFF or ON);
-//   MODULE.ko is loaded again after the cases that remove the LEDs.
+// Usage: qorlight_kernel_test MODE MODULE.ko
+//   MODE names how the linked library was built (see kModes); MODULE.ko is loaded with that
+//   mode's LED set, and again after the cases that remove the LEDs.
 //
 // Prints "KTEST PASS|FAIL <mode> <case>" per case and "KTEST SUMMARY <mode> pass=N fail=M".
 #include <fcntl.h>
@@ -13,12 +14,15 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -34,18 +38,69 @@ namespace qorlight::kernel_test {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the module's log
 using Levels = std::array<unsigned, 3>;
 
+/// What the linked library writes.
+enum class Writer {
+  kSeparate,    // three LEDs; a blink works only where the timer trigger is already active
+  kTriggers,    // three LEDs, selecting the timer trigger for a blink
+  kMulticolor,  // one multicolor LED, its trigger always written
+};
+
+/// One build of the library under test: the LED set the module provides for it, and the cases
+/// that apply.
+struct Mode {
+  const char* name;
+  const char* led_set;               // the module's leds= parameter
+  std::vector<std::string> devices;  // the LED class devices of the set
+  Writer writer;
+  const char* cases;  // googletest filter
+};
+
+const std::vector<std::string> kSeparateLeds = {"red", "green", "blue"};
+const std::vector<std::string> kNamedLeds = {"red:status", "green:status", "blue:status"};
+
+const std::array<Mode, 5> kModes = {{
+    {"default", "separate", kSeparateLeds, Writer::kSeparate,
+     "StockLeds.*:AnyMode*:UntriggeredBlink.*"},
+    {"triggers", "separate", kSeparateLeds, Writer::kTriggers,
+     "AnyMode*:SelectedTimer.*:*RequestChange.*"},
+    {"named", "named", kNamedLeds, Writer::kSeparate, "StockLeds.*:AnyMode*:UntriggeredBlink.*"},
+    {"named-triggers", "named", kNamedLeds, Writer::kTriggers, "AnyMode*:SelectedTimer.*"},
+    {"multicolor",
+     "multicolor",
+     {"rgb:status"},
+     Writer::kMulticolor,
+     "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
+     "*RequestChange.*"},
+}};
+
 constexpr const char* kModuleName = "qorlight_test_leds";
-constexpr const char* kParameters = "/sys/module/qorlight_test_leds/parameters/";
-constexpr std::array<const char*, 3> kLeds = {"red", "green", "blue"};
+constexpr const char* kLog = "/sys/module/qorlight_test_leds/parameters/log";
 constexpr int32_t kBlinkMs = 50;
 
+const Mode* mode = nullptr;
 const char* module_path = nullptr;
 
-std::string led_file(int led, const char* file) {
-  return std::string("/sys/class/leds/") + kLeds[static_cast<std::size_t>(led)] + "/" + file;
+/// Loads the module with the mode's LED set; the error, or "" when loaded.
+std::string load_module() {
+  const int fd = ::open(module_path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::strerror(errno);
+  }
+  const std::string parameters = std::string("leds=") + mode->led_set;
+  const long loaded = syscall(SYS_finit_module, fd, parameters.c_str(), 0);
+  const int error = errno;
+  ::close(fd);
+  return loaded == 0 ? "" : std::strerror(error);
 }
+
+bool multicolor() { return mode->writer == Writer::kMulticolor; }
+std::size_t device_count() { return mode->devices.size(); }
+
+std::string led_dir(std::size_t device) { return "/sys/class/leds/" + mode->devices[device]; }
+std::string led_file(std::size_t device, const char* file) { return led_dir(device) + "/" + file; }
 
 /// The file's content without its line end, or "<missing>".
 std::string read_file(const std::string& path) {
@@ -62,6 +117,7 @@ std::string read_file(const std::string& path) {
 struct WriteErrors {
   int open_error = 0;
   int write_error = 0;
+  bool ok() const { return open_error == 0 && write_error == 0; }
 };
 
 WriteErrors write_file(const std::string& path, const std::string& text) {
@@ -84,8 +140,8 @@ bool exists(const std::string& path) {
 }
 
 /// The active trigger: the bracketed name in the trigger file.
-std::string trigger_of(int led) {
-  const std::string all = read_file(led_file(led, "trigger"));
+std::string trigger_of(std::size_t device) {
+  const std::string all = read_file(led_file(device, "trigger"));
   const std::size_t open = all.find('[');
   const std::size_t close = all.find(']', open);
   return open == std::string::npos || close == std::string::npos
@@ -93,41 +149,90 @@ std::string trigger_of(int led) {
              : all.substr(open + 1, close - open - 1);
 }
 
-Levels parameter(const char* name) {
-  std::istringstream in(read_file(std::string(kParameters) + name));
-  Levels values{};
-  char comma = 0;
-  in >> values[0] >> comma >> values[1] >> comma >> values[2];
-  return values;
+std::vector<std::string> triggers() {
+  std::vector<std::string> all;
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    all.push_back(trigger_of(device));
+  }
+  return all;
 }
 
-Levels levels() { return parameter("level"); }
+/// The trigger `name` on every device of the mode.
+std::vector<std::string> everywhere(const char* name) {
+  return std::vector<std::string>(device_count(), name);
+}
 
-/// What each LED showed over a stretch of time.
-struct Watched {
-  std::array<std::set<unsigned>, 3> levels;  // every level seen
-  Levels drives{};                           // drives by the LED core meanwhile
+// ---- The module's log of drives ----------------------------------------------------------------
+
+/// One drive by the LED core: the levels of all three LEDs after it, and which it set.
+struct Drive {
+  Clock::time_point at;
+  unsigned driven = 0;  // bit mask, 1 << LED
+  Levels levels{};
 };
 
-Watched watch(std::chrono::milliseconds duration) {
-  Watched seen;
-  const Levels drives_before = parameter("drives");
-  const auto end = std::chrono::steady_clock::now() + duration;
-  while (std::chrono::steady_clock::now() < end) {
-    const Levels now = levels();
-    for (std::size_t led = 0; led < 3; ++led) {
-      seen.levels[led].insert(now[led]);
-    }
-    std::this_thread::sleep_for(3ms);
+struct Log {
+  std::vector<Drive> drives;  // the first: the levels when the log was restarted
+  unsigned lost = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Log& log) {
+  if (log.drives.empty()) {
+    return out << "empty log";
   }
-  const Levels drives_after = parameter("drives");
-  for (std::size_t led = 0; led < 3; ++led) {
-    seen.drives[led] = drives_after[led] - drives_before[led];
+  const Clock::time_point start = log.drives.front().at;
+  out << "log (ms since its start, LEDs driven, levels):";
+  for (const Drive& drive : log.drives) {
+    out << "\n  " << std::chrono::duration<double, std::milli>(drive.at - start).count() << " "
+        << drive.driven << " " << drive.levels[0] << " " << drive.levels[1] << " "
+        << drive.levels[2];
   }
-  return seen;
+  if (log.lost > 0) {
+    out << "\n  lost " << log.lost;
+  }
+  return out;
 }
 
-/// What one LED does: stays at a level, blinks between 0 and a level, or neither.
+void restart_log() { ASSERT_TRUE(write_file(kLog, "1").ok()); }
+
+Log read_log() {
+  std::ifstream in(kLog);
+  Log log;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    if (line.rfind("lost ", 0) == 0) {
+      fields.ignore(5) >> log.lost;
+      continue;
+    }
+    unsigned long long ns = 0;
+    Drive drive;
+    fields >> ns >> drive.driven >> drive.levels[0] >> drive.levels[1] >> drive.levels[2];
+    drive.at = Clock::time_point(std::chrono::nanoseconds(ns));
+    log.drives.push_back(drive);
+  }
+  return log;
+}
+
+/// The levels the LED core drove last.
+Levels levels() {
+  restart_log();
+  const Log log = read_log();
+  return log.drives.empty() ? Levels{} : log.drives.front().levels;
+}
+
+// ---- What the LEDs showed ----------------------------------------------------------------------
+
+/// The times of a blink.
+struct Delays {
+  int32_t on_ms = kBlinkMs;
+  int32_t off_ms = kBlinkMs;
+  std::chrono::milliseconds period() const { return std::chrono::milliseconds(on_ms + off_ms); }
+};
+
+/// What one LED does: stays at a level without being driven, blinks between 0 and a level
+/// (a sub-LED whose intensity is 0 is driven at every edge of its device and stays 0), or
+/// neither.
 struct Shown {
   enum Kind { kSteady, kBlinking, kErratic } kind;
   unsigned level;
@@ -135,6 +240,7 @@ struct Shown {
 };
 constexpr Shown steady(unsigned level) { return {Shown::kSteady, level}; }
 constexpr Shown blinking(unsigned level) { return {Shown::kBlinking, level}; }
+using AllShown = std::array<Shown, 3>;
 
 std::ostream& operator<<(std::ostream& out, const Shown& shown) {
   switch (shown.kind) {
@@ -148,26 +254,77 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
   return out << "neither steady nor blinking";
 }
 
-/// What each LED does after a settling time of a few blink periods (a brightness written while
-/// blinking takes effect at the next edge).
-std::array<Shown, 3> shown() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kBlinkMs));
-  const Watched seen = watch(std::chrono::milliseconds(12 * kBlinkMs));
-  std::array<Shown, 3> all{};
-  for (std::size_t led = 0; led < 3; ++led) {
-    const std::set<unsigned>& values = seen.levels[led];
-    if (values.size() == 1 && seen.drives[led] == 0) {
-      all[led] = steady(*values.begin());
-    } else if (values.size() == 2 && *values.begin() == 0 && seen.drives[led] >= 4) {
-      all[led] = blinking(*values.rbegin());
-    } else {
-      all[led] = {Shown::kErratic, 0};
+/// A kernel timer never fires early, but an edge may come late by up to a jiffy (4 ms at the
+/// Debian kernel's 250 Hz), which shortens the phase after it.
+constexpr auto kEdgeSlack = 10ms;
+
+/// What one LED did in the log from `from` on: its level then, and every drive after.
+Shown shown_by(const Log& log, std::size_t led, Clock::time_point from, Delays delays) {
+  unsigned level_then = log.drives.front().levels[led];
+  std::vector<const Drive*> after;
+  for (const Drive& drive : log.drives) {
+    if (drive.at <= from) {
+      level_then = drive.levels[led];
+    } else if ((drive.driven & (1U << led)) != 0) {
+      after.push_back(&drive);
     }
   }
-  return all;
+  if (after.empty()) {
+    return steady(level_then);
+  }
+  std::set<unsigned> values = {level_then};
+  for (const Drive* drive : after) {
+    values.insert(drive->levels[led]);
+  }
+  const unsigned level = *values.rbegin();
+  const bool toggles = values.size() == 2 && *values.begin() == 0;
+  if (after.size() < 4 || !(toggles || values == std::set<unsigned>{0})) {
+    return {Shown::kErratic, 0};
+  }
+  // Each phase between two edges lasted at least as long as asked: none is left of other times.
+  for (std::size_t i = 0; level > 0 && i + 1 < after.size(); ++i) {
+    const int32_t asked = after[i]->levels[led] > 0 ? delays.on_ms : delays.off_ms;
+    if (after[i + 1]->at - after[i]->at < std::chrono::milliseconds(asked) - kEdgeSlack) {
+      return {Shown::kErratic, 0};
+    }
+  }
+  return blinking(level);
 }
 
-std::vector<std::string> triggers() { return {trigger_of(0), trigger_of(1), trigger_of(2)}; }
+struct Observed {
+  AllShown shown;
+  Log log;  // for the failure message
+};
+
+Observed observe(Clock::time_point from, Delays delays) {
+  Observed seen{{}, read_log()};
+  for (std::size_t led = 0; led < 3; ++led) {
+    seen.shown[led] = seen.log.lost > 0 || seen.log.drives.empty()
+                          ? Shown{Shown::kErratic, 0}
+                          : shown_by(seen.log, led, from, delays);
+  }
+  return seen;
+}
+
+/// What each LED does after a settling time (a brightness written while blinking takes effect
+/// at the next edge), over a few blink periods.
+Observed settled(Delays delays = {}) {
+  std::this_thread::sleep_for(2 * delays.period());
+  restart_log();
+  const Clock::time_point from = Clock::now();
+  std::this_thread::sleep_for(6 * delays.period());
+  return observe(from, delays);
+}
+
+AllShown shown(Delays delays = {}) { return settled(delays).shown; }
+
+/// What each LED did from `returned` on, for `watched`; the log must have been restarted before.
+Observed since(Clock::time_point returned, Delays delays, std::chrono::milliseconds watched) {
+  std::this_thread::sleep_until(returned + watched);
+  return observe(returned, delays);
+}
+
+// ---- Requests ----------------------------------------------------------------------------------
 
 QorLightEffect effect_of(uint32_t rgb, int32_t flash_mode = 0, int32_t on_time = 0,
                          int32_t off_time = 0) {
@@ -178,17 +335,43 @@ QorLightEffect effect_of(uint32_t rgb, int32_t flash_mode = 0, int32_t on_time =
   return effect;
 }
 
-QorLightEffect blink_of(uint32_t rgb) { return effect_of(rgb, 1, kBlinkMs, kBlinkMs); }
+QorLightEffect blink_of(uint32_t rgb, int32_t on_time = kBlinkMs, int32_t off_time = kBlinkMs,
+                        int32_t flash_mode = 1) {
+  return effect_of(rgb, flash_mode, on_time, off_time);
+}
 
-/// Every case starts from the LEDs as the kernel boots them (trigger none, off), the battery
-/// light off and no log record.
+AllShown steady_rgb(uint32_t rgb) {
+  return {steady(rgb >> 16), steady((rgb >> 8) & 0xFF), steady(rgb & 0xFF)};
+}
+AllShown blinking_rgb(uint32_t rgb) {
+  return {blinking(rgb >> 16), blinking((rgb >> 8) & 0xFF), blinking(rgb & 0xFF)};
+}
+
+/// Every case starts from the LEDs as the kernel boots them: trigger none, off, a multicolor
+/// device at full intensities.
 class LedClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int led = 0; led < 3; ++led) {
-      ASSERT_EQ(write_file(led_file(led, "trigger"), "none").open_error, 0);
-      ASSERT_EQ(write_file(led_file(led, "brightness"), "0").open_error, 0);
+    for (std::size_t device = 0; device < device_count(); ++device) {
+      ASSERT_TRUE(write_file(led_file(device, "trigger"), "none").ok());
+      ASSERT_TRUE(write_file(led_file(device, "brightness"), "0").ok());
     }
+    if (multicolor()) {
+      ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "255 255 255").ok());
+    }
+  }
+
+  static void expect_delays(std::size_t device, const std::string& on, const std::string& off) {
+    EXPECT_EQ(read_file(led_file(device, "delay_on")), on) << mode->devices[device];
+    EXPECT_EQ(read_file(led_file(device, "delay_off")), off) << mode->devices[device];
+  }
+};
+
+/// A case of the library: the LEDs as booted, the battery light off and no log record.
+class LightTest : public LedClassTest {
+ protected:
+  void SetUp() override {
+    LedClassTest::SetUp();
     ZeLogTestSetEcho(false);
     ASSERT_EQ(turn_off(1), 0);
     ZeLogTestStartCapture();
@@ -205,62 +388,77 @@ class LedClassTest : public ::testing::Test {
     return texts;
   }
 
-  /// Selects the timer trigger on all three LEDs, as a device's boot setup may do.
+  /// Selects the timer trigger on every device, as a device's boot setup may do.
   static void select_timer_everywhere() {
-    for (int led = 0; led < 3; ++led) {
-      ASSERT_EQ(write_file(led_file(led, "trigger"), "timer").open_error, 0);
+    for (std::size_t device = 0; device < device_count(); ++device) {
+      ASSERT_TRUE(write_file(led_file(device, "trigger"), "timer").ok());
     }
-  }
-
-  static void expect_delays(int led, const std::string& on, const std::string& off) {
-    EXPECT_EQ(read_file(led_file(led, "delay_on")), on) << kLeds[static_cast<std::size_t>(led)];
-    EXPECT_EQ(read_file(led_file(led, "delay_off")), off) << kLeds[static_cast<std::size_t>(led)];
   }
 };
 
 /// Removes the LED class devices for one case and brings them back afterwards.
-class MissingLedsTest : public LedClassTest {
+class MissingLedsTest : public LightTest {
  protected:
   void SetUp() override {
-    LedClassTest::SetUp();
+    LightTest::SetUp();
     ASSERT_EQ(syscall(SYS_delete_module, kModuleName, O_NONBLOCK), 0) << std::strerror(errno);
-    ASSERT_FALSE(exists("/sys/class/leds/red"));
+    ASSERT_FALSE(exists(led_dir(0)));
   }
-  void TearDown() override {
-    const int fd = ::open(module_path, O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << module_path;
-    EXPECT_EQ(syscall(SYS_finit_module, fd, "", 0), 0) << std::strerror(errno);
-    ::close(fd);
-  }
+  void TearDown() override { EXPECT_EQ(load_module(), "") << module_path; }
 };
 
-// ---- The kernel's LED class itself, as the library meets it -----------------------------------
+// ---- The kernel's LED class itself, as the library meets it (first device of each set) ---------
 
-using StockKernel = LedClassTest;
+using StockLeds = LedClassTest;
 
-TEST_F(StockKernel, DelayFilesExistOnlyWhileTheTimerIsActive) {
+TEST_F(StockLeds, TheClassEntryIsALinkItsFilesAreNot) {
+  const std::string entry = led_dir(0);
+  struct stat status {};
+  ASSERT_EQ(::lstat(entry.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  std::array<char, PATH_MAX> target{};
+  ASSERT_GT(::readlink(entry.c_str(), target.data(), target.size() - 1), 0);
+  EXPECT_NE(std::string(target.data()).find("/devices/virtual/leds/" + mode->devices[0]),
+            std::string::npos)
+      << target.data();
+  std::vector<const char*> files = {"brightness", "max_brightness", "trigger"};
+  if (multicolor()) {
+    files.insert(files.end(), {"multi_index", "multi_intensity"});
+  }
+  for (const char* file : files) {
+    ASSERT_EQ(::lstat(led_file(0, file).c_str(), &status), 0) << file;
+    EXPECT_TRUE(S_ISREG(status.st_mode)) << file;
+  }
+  const int fd = ::open(led_file(0, "brightness").c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << "only the last component must not be a link";
+  ::close(fd);
+  EXPECT_EQ(::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), -1);
+  EXPECT_EQ(errno, ELOOP);
+}
+
+TEST_F(StockLeds, DelayFilesExistOnlyWhileTheTimerIsActive) {
   const std::string delay_on = led_file(0, "delay_on");
   EXPECT_EQ(write_file(delay_on, "100").open_error, EACCES);
   EXPECT_FALSE(exists(delay_on)) << "nothing is created";
 
-  ASSERT_EQ(write_file(led_file(0, "trigger"), "timer").open_error, 0);
+  ASSERT_TRUE(write_file(led_file(0, "trigger"), "timer").ok());
   expect_delays(0, "500", "500");
-  EXPECT_EQ(write_file(delay_on, "50").open_error, 0);
-  EXPECT_EQ(write_file(led_file(0, "delay_off"), "50").open_error, 0);
+  EXPECT_TRUE(write_file(delay_on, "50").ok());
+  EXPECT_TRUE(write_file(led_file(0, "delay_off"), "50").ok());
   EXPECT_EQ(shown()[0], blinking(255)) << "at max while the brightness is 0";
 
-  ASSERT_EQ(write_file(led_file(0, "brightness"), "7").open_error, 0);
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), "7").ok());
   EXPECT_EQ(shown()[0], blinking(7)) << "a non-zero brightness keeps it blinking";
 
-  ASSERT_EQ(write_file(led_file(0, "brightness"), "0").open_error, 0);
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), "0").ok());
   EXPECT_EQ(trigger_of(0), "none");
   EXPECT_FALSE(exists(delay_on));
   EXPECT_EQ(shown()[0], steady(0));
 }
 
-TEST_F(StockKernel, BrightnessIsCheckedAtTheWrite) {
-  const std::string brightness = led_file(1, "brightness");
-  EXPECT_EQ(write_file(brightness, "300").write_error, 0);
+TEST_F(StockLeds, BrightnessIsCheckedAtTheWrite) {
+  const std::string brightness = led_file(0, "brightness");
+  EXPECT_TRUE(write_file(brightness, "300").ok());
   EXPECT_EQ(read_file(brightness), "255") << "clamped";
   for (const char* refused : {"-1", "abc"}) {
     const WriteErrors errors = write_file(brightness, refused);
@@ -269,23 +467,212 @@ TEST_F(StockKernel, BrightnessIsCheckedAtTheWrite) {
   }
 }
 
-TEST_F(StockKernel, OnlyTheLedAttributesCanBeOpened) {
-  EXPECT_EQ(write_file(led_file(2, "max_brightness"), "1").open_error, EACCES);
-  EXPECT_EQ(write_file(led_file(2, "new_file"), "1").open_error, EACCES);
+TEST_F(StockLeds, OnlyTheLedAttributesCanBeOpened) {
+  EXPECT_EQ(write_file(led_file(0, "max_brightness"), "1").open_error, EACCES);
+  EXPECT_EQ(write_file(led_file(0, "new_file"), "1").open_error, EACCES);
   EXPECT_EQ(write_file("/sys/class/leds/amber/brightness", "1").open_error, ENOENT);
 }
 
-// ---- Either build ------------------------------------------------------------------------------
+// ---- The multicolor LED class ------------------------------------------------------------------
 
-using AnyMode = LedClassTest;
+using StockMulticolor = LedClassTest;
+
+TEST_F(StockMulticolor, IntensitiesAreThreeNumbersInIndexOrder) {
+  EXPECT_EQ(read_file(led_file(0, "multi_index")), "red green blue");
+  EXPECT_EQ(read_file(led_file(0, "max_brightness")), "255");
+  const std::string intensities = led_file(0, "multi_intensity");
+  EXPECT_TRUE(write_file(intensities, "255 0 128").ok());
+  EXPECT_EQ(read_file(intensities), "255 0 128");
+  EXPECT_TRUE(write_file(intensities, "1 2 3\n").ok()) << "one line end is taken";
+  EXPECT_TRUE(write_file(intensities, "010 0x10 3").ok());
+  EXPECT_EQ(read_file(intensities), "8 16 3") << "read as C literals: no leading zeros";
+  for (const char* refused : {"1 2", "1 2 3 4", "1,2,3"}) {
+    EXPECT_EQ(write_file(intensities, refused).write_error, EINVAL) << '"' << refused << '"';
+  }
+  EXPECT_EQ(read_file(intensities), "8 16 3") << "a refused write changes nothing";
+}
+
+TEST_F(StockMulticolor, EachSubLedGetsBrightnessTimesItsIntensity) {
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "255 0 100").ok());
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), "128").ok());
+  EXPECT_EQ(levels(), (Levels{128, 0, 50})) << "brightness * intensity / 255, rounded";
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), "255").ok());
+  EXPECT_EQ(levels(), (Levels{255, 0, 100}));
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "10 20 30").ok());
+  EXPECT_EQ(levels(), (Levels{10, 20, 30})) << "applied by the write itself while not blinking";
+}
+
+TEST_F(StockMulticolor, NoneWithoutATriggerDrivesNothing) {
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), "255").ok());
+  restart_log();
+  ASSERT_TRUE(write_file(led_file(0, "trigger"), "none").ok());
+  const Log log = read_log();
+  EXPECT_EQ(log.drives.size(), 1U) << log;
+  EXPECT_EQ(levels(), (Levels{255, 255, 255}));
+}
+
+TEST_F(StockMulticolor, NoneStopsABlinkAtOnceAndDarkens) {
+  ASSERT_TRUE(write_file(led_file(0, "trigger"), "timer").ok());
+  ASSERT_TRUE(write_file(led_file(0, "delay_on"), "50").ok());
+  ASSERT_TRUE(write_file(led_file(0, "delay_off"), "50").ok());
+  restart_log();
+  ASSERT_TRUE(write_file(led_file(0, "trigger"), "none").ok());
+  const Observed seen = since(Clock::now(), {}, 500ms);
+  EXPECT_EQ(seen.shown, steady_rgb(0)) << seen.log;
+  EXPECT_FALSE(exists(led_file(0, "delay_on")));
+}
+
+// Why a new color is not written into a running blink: the intensities wait for the blink's
+// next edge, so the old color stays for the rest of the on phase after the write returned.
+TEST_F(StockMulticolor, IntensitiesWrittenWhileBlinkingWaitForTheNextEdge) {
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "255 128 0").ok());
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), "255").ok());
+  ASSERT_TRUE(write_file(led_file(0, "trigger"), "timer").ok());
+  ASSERT_TRUE(write_file(led_file(0, "delay_on"), "1000").ok());
+  ASSERT_TRUE(write_file(led_file(0, "delay_off"), "50").ok());
+  // Waits for an on edge, then writes early in its long on phase.
+  restart_log();
+  const auto give_up = Clock::now() + 3s;
+  for (Log log = read_log(); log.drives.back().levels[0] == 0 || log.drives.size() < 2;
+       log = read_log()) {
+    ASSERT_LT(Clock::now(), give_up) << log;
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(levels(), (Levels{255, 128, 0}));
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "0 64 255").ok());
+  EXPECT_EQ(read_log().drives.size(), 1U) << "the write drove nothing";
+  EXPECT_EQ(levels(), (Levels{255, 128, 0})) << "the old color is still on";
+  std::this_thread::sleep_for(1500ms);
+  const Log log = read_log();
+  ASSERT_EQ(log.drives.size(), 3U) << log;
+  EXPECT_EQ(log.drives[1].levels, (Levels{0, 0, 0})) << "the end of the on phase, then";
+  EXPECT_EQ(log.drives[2].levels, (Levels{0, 64, 255})) << "the new color at the next on edge";
+  EXPECT_EQ(trigger_of(0), "timer") << "the write did not stop the blink";
+}
+
+// ---- Nothing of the previous request remains once a request returns ---------------------------
+
+/// A request to the light: an effect, or turn-off.
+using Request = std::optional<QorLightEffect>;
+
+struct Transition {
+  const char* name;
+  Request before;
+  Request after;
+  AllShown shown;  // from the return of `after` on
+};
+
+std::ostream& operator<<(std::ostream& out, const Transition& transition) {
+  return out << transition.name;
+}
+
+Delays delays_of(const Request& request) {
+  if (!request || request->flash_effect.flash_mode == 0) {
+    return {};
+  }
+  return {request->flash_effect.on_time, request->flash_effect.off_time};
+}
+
+// The colors differ in every byte, and blink→blink asks for longer times, so anything left of
+// the previous request shows as a wrong level or as too short a phase.
+const Transition kTransitions[] = {
+    {"SteadyToSteady", effect_of(0xFF8000), effect_of(0x0040FF), steady_rgb(0x0040FF)},
+    {"SteadyToBlink", effect_of(0xFF8000), blink_of(0x0040FF), blinking_rgb(0x0040FF)},
+    {"BlinkToSteady", blink_of(0xFF8000), effect_of(0x0040FF), steady_rgb(0x0040FF)},
+    {"BlinkToBlink", blink_of(0xFF8000), blink_of(0x20C040, 150, 100, 2), blinking_rgb(0x20C040)},
+    {"BlinkToBlack", blink_of(0xFF8000), blink_of(0x000000), steady_rgb(0)},
+    {"SteadyToBlack", effect_of(0xFF8000), effect_of(0x000000), steady_rgb(0)},
+    {"BlinkToTurnOff", blink_of(0xFF8000), std::nullopt, steady_rgb(0)},
+    {"BlackToBlink", effect_of(0x000000), blink_of(0x20C040), blinking_rgb(0x20C040)},
+};
+
+/// Long enough for several periods of every blink in the table.
+constexpr auto kWatched = 1000ms;
+
+template <typename Base>
+class TransitionTest : public Base, public ::testing::WithParamInterface<Transition> {
+ protected:
+  /// Puts `before`, then `after`, and what the LEDs did from the return of `after` on.
+  template <typename Put>
+  Observed run(Put put) {
+    const Transition& transition = this->GetParam();
+    EXPECT_TRUE(put(transition.before));
+    std::this_thread::sleep_for(3 * delays_of(transition.before).period());
+    restart_log();
+    EXPECT_TRUE(put(transition.after));
+    return since(Clock::now(), delays_of(transition.after), kWatched);
+  }
+};
+
+/// Writes a request to the multicolor device in the order the library's multicolor build uses:
+/// trigger none (stops a software blink at once), the intensities, brightness 255, and for a
+/// blink the timer trigger and its two delays; for black and turn-off brightness 0 alone.
+bool write_in_order(const Request& request) {
+  std::vector<std::pair<const char*, std::string>> writes;
+  const bool black = !request || (request->light_color.color_value.red == 0 &&
+                                  request->light_color.color_value.green == 0 &&
+                                  request->light_color.color_value.blue == 0);
+  if (black) {
+    writes = {{"brightness", "0"}};
+  } else {
+    const auto& color = request->light_color.color_value;
+    writes = {{"trigger", "none"},
+              {"multi_intensity", std::to_string(color.red) + " " + std::to_string(color.green) +
+                                      " " + std::to_string(color.blue)},
+              {"brightness", "255"}};
+    if (request->flash_effect.flash_mode != 0) {
+      writes.insert(writes.end(), {{"trigger", "timer"},
+                                   {"delay_on", std::to_string(request->flash_effect.on_time)},
+                                   {"delay_off", std::to_string(request->flash_effect.off_time)}});
+    }
+  }
+  for (const auto& [file, text] : writes) {
+    if (!write_file(led_file(0, file), text).ok()) {
+      ADD_FAILURE() << "write " << text << " to " << file;
+      return false;
+    }
+  }
+  return true;
+}
+
+using MulticolorWriteOrder = TransitionTest<LedClassTest>;
+
+TEST_P(MulticolorWriteOrder, LeavesNothingOfThePreviousRequest) {
+  const Observed seen = run(write_in_order);
+  EXPECT_EQ(seen.shown, GetParam().shown) << seen.log;
+}
+
+using RequestChange = TransitionTest<LightTest>;
+
+TEST_P(RequestChange, LeavesNothingOfThePreviousRequest) {
+  const Observed seen = run(
+      [](const Request& request) { return (request ? turn_on(1, *request) : turn_off(1)) == 0; });
+  // Separate LEDs: a dark channel gets no timer, so it is not driven at all.
+  AllShown expected = GetParam().shown;
+  for (Shown& led : expected) {
+    led = !multicolor() && led == blinking(0) ? steady(0) : led;
+  }
+  EXPECT_EQ(seen.shown, expected) << seen.log;
+  EXPECT_TRUE(records().empty());
+}
+
+std::string transition_name(const ::testing::TestParamInfo<Transition>& info) {
+  return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Requests, MulticolorWriteOrder, ::testing::ValuesIn(kTransitions),
+                         transition_name);
+INSTANTIATE_TEST_SUITE_P(Requests, RequestChange, ::testing::ValuesIn(kTransitions),
+                         transition_name);
+
+// ---- Every build -------------------------------------------------------------------------------
+
+using AnyMode = LightTest;
 
 TEST_F(AnyMode, SteadyColorsShowTheirBrightness) {
   for (const uint32_t color : {0xFF8000U, 0x010203U, 0xFFFFFFU}) {
     ASSERT_EQ(turn_on(1, effect_of(color)), 0);
-    EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(color >> 16), steady((color >> 8) & 0xFF),
-                                             steady(color & 0xFF)}))
-        << std::hex << color;
-    EXPECT_EQ(triggers(), (std::vector<std::string>{"none", "none", "none"}));
+    EXPECT_EQ(shown(), steady_rgb(color)) << std::hex << color;
+    EXPECT_EQ(triggers(), everywhere("none"));
   }
   ASSERT_EQ(turn_off(1), 0);
   ASSERT_EQ(turn_on_multi(2, {effect_of(0x0000FF).light_color}), 0);
@@ -296,7 +683,7 @@ TEST_F(AnyMode, SteadyColorsShowTheirBrightness) {
 TEST_F(AnyMode, TurnOffDarkensAllThree) {
   ASSERT_EQ(turn_on(1, effect_of(0x204060)), 0);
   EXPECT_EQ(turn_off(1), 0);
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(0), steady(0), steady(0)}));
+  EXPECT_EQ(shown(), steady_rgb(0));
   EXPECT_TRUE(records().empty());
 }
 
@@ -304,96 +691,106 @@ TEST_F(AnyMode, TheBatteryLightHoldsTheNotificationBack) {
   ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
   EXPECT_EQ(turn_on(2, effect_of(0xFF0000)), 0);
   EXPECT_EQ(turn_on_multi(2, {effect_of(0x0000FF).light_color}), 0);
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(0), steady(255), steady(0)}));
+  EXPECT_EQ(shown(), steady_rgb(0x00FF00));
   EXPECT_EQ(records(),
             std::vector<std::string>(2, "set_light_notification not set for battery_light is on"));
   ASSERT_EQ(turn_off(1), 0);
   EXPECT_EQ(turn_on(2, effect_of(0xFF0000)), 0);
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(255), steady(0), steady(0)}));
+  EXPECT_EQ(shown(), steady_rgb(0xFF0000));
 }
 
-// ---- The build that selects triggers -----------------------------------------------------------
+using AnyModeMissingLeds = MissingLedsTest;
 
-using TriggerMode = LedClassTest;
+TEST_F(AnyModeMissingLeds, TurnOnFailsAtTheFirstWriteAndTurnOffAtEachBrightness) {
+  // The first file each build writes, and the device a failure is reported for.
+  const char* const first_record =
+      mode->writer == Writer::kSeparate ? "write led_file error" : "write trigger_file error";
+  const char* const device_record =
+      multicolor() ? "operate G_RGB_LED error" : "operate G_RED_LED error";
+  EXPECT_EQ(turn_on(1, effect_of(0x010101)), -1);
+  EXPECT_EQ(records(), (std::vector<std::string>{first_record, device_record}));
+  EXPECT_EQ(turn_off(1), -1);
+  EXPECT_EQ(records(), std::vector<std::string>(device_count(), "write led_file error"));
+}
 
-TEST_F(TriggerMode, BlinkSelectsTheTimerAndTheLedsToggle) {
+// ---- The builds that select the timer trigger for a blink --------------------------------------
+
+using SelectedTimer = LightTest;
+
+TEST_F(SelectedTimer, BlinkSelectsTheTimerAndTheLedsToggle) {
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
-  EXPECT_EQ(triggers(), (std::vector<std::string>{"timer", "timer", "timer"}));
-  for (int led = 0; led < 3; ++led) {
-    expect_delays(led, "50", "50");
+  EXPECT_EQ(triggers(), everywhere("timer"));
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    expect_delays(device, "50", "50");
   }
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{blinking(0x40), blinking(0x80), blinking(0xC0)}));
+  EXPECT_EQ(shown(), blinking_rgb(0x4080C0));
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(TriggerMode, SteadyAfterBlinkEndsTheTimer) {
+TEST_F(SelectedTimer, SteadyAfterBlinkEndsTheTimer) {
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
   ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
-  EXPECT_EQ(triggers(), (std::vector<std::string>{"none", "none", "none"}));
-  EXPECT_FALSE(exists(led_file(1, "delay_on")));
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(0), steady(255), steady(0)}));
+  EXPECT_EQ(triggers(), everywhere("none"));
+  EXPECT_FALSE(exists(led_file(0, "delay_on")));
+  EXPECT_EQ(shown(), steady_rgb(0x00FF00));
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(TriggerMode, BlinkWithAZeroChannelLeavesThatLedOff) {
+TEST_F(SelectedTimer, BlinkWithAZeroChannelLeavesThatLedDark) {
   ASSERT_EQ(turn_on(2, blink_of(0xFF00FF)), 0);
-  EXPECT_EQ(triggers(), (std::vector<std::string>{"timer", "none", "timer"}));
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{blinking(255), steady(0), blinking(255)}));
+  // Separate LEDs: the dark one has no timer. One device: its dark sub-LED is driven with 0.
+  if (multicolor()) {
+    EXPECT_EQ(triggers(), everywhere("timer"));
+    EXPECT_EQ(shown(), blinking_rgb(0xFF00FF));
+  } else {
+    EXPECT_EQ(triggers(), (std::vector<std::string>{"timer", "none", "timer"}));
+    EXPECT_EQ(shown(), (AllShown{blinking(255), steady(0), blinking(255)}));
+  }
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(TriggerMode, BlinkAfterTurnOffBlinksAgain) {
+TEST_F(SelectedTimer, BlinkAfterTurnOffBlinksAgain) {
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
   ASSERT_EQ(turn_off(1), 0);
-  EXPECT_EQ(triggers(), (std::vector<std::string>{"none", "none", "none"}));
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(0), steady(0), steady(0)}));
+  EXPECT_EQ(triggers(), everywhere("none"));
+  EXPECT_EQ(shown(), steady_rgb(0));
   ASSERT_EQ(turn_on(1, blink_of(0x102030)), 0);
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{blinking(0x10), blinking(0x20), blinking(0x30)}));
+  EXPECT_EQ(shown(), blinking_rgb(0x102030));
   EXPECT_TRUE(records().empty());
 }
 
-using TriggerModeMissingLeds = MissingLedsTest;
+// ---- The builds that leave triggers alone, on a stock kernel: the failures they are known for --
 
-TEST_F(TriggerModeMissingLeds, TurnOnFailsAtTheTriggerAndTurnOffAtEachBrightness) {
-  EXPECT_EQ(turn_on(1, effect_of(0x010101)), -1);
-  EXPECT_EQ(records(),
-            (std::vector<std::string>{"write trigger_file error", "operate G_RED_LED error"}));
-  EXPECT_EQ(turn_off(1), -1);
-  EXPECT_EQ(records(), std::vector<std::string>(3, "write led_file error"));
-}
+using UntriggeredBlink = LightTest;
 
-// ---- The default build on a stock kernel: the failures it is known for -------------------------
-
-using DefaultMode = LedClassTest;
-
-TEST_F(DefaultMode, BlinkFailsAtTheFirstDelayWhenNoTimerIsActive) {
+TEST_F(UntriggeredBlink, FailsAtTheFirstDelayWhenNoTimerIsActive) {
   EXPECT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
   EXPECT_EQ(records(),
             (std::vector<std::string>{"write delay_on_file error", "operate G_RED_LED error"}));
   EXPECT_FALSE(exists(led_file(0, "delay_on"))) << "nothing is created";
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(0x40), steady(0), steady(0)}));
+  EXPECT_EQ(shown(), steady_rgb(0x400000));
 }
 
-TEST_F(DefaultMode, BlinkWorksWhileTheTimerIsActive) {
+TEST_F(UntriggeredBlink, WorksWhileTheTimerIsActive) {
   select_timer_everywhere();
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
-  for (int led = 0; led < 3; ++led) {
-    expect_delays(led, "50", "50");
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    expect_delays(device, "50", "50");
   }
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{blinking(0x40), blinking(0x80), blinking(0xC0)}));
+  EXPECT_EQ(shown(), blinking_rgb(0x4080C0));
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(DefaultMode, SteadyAfterBlinkKeepsBlinkingAndReportsSuccess) {
+TEST_F(UntriggeredBlink, SteadyAfterBlinkKeepsBlinkingAndReportsSuccess) {
   select_timer_everywhere();
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
   EXPECT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
   EXPECT_EQ(triggers(), (std::vector<std::string>{"none", "timer", "none"}));
-  EXPECT_EQ(shown(), (std::array<Shown, 3>{steady(0), blinking(255), steady(0)}));
+  EXPECT_EQ(shown(), (AllShown{steady(0), blinking(255), steady(0)}));
   EXPECT_TRUE(records().empty());
 }
 
-TEST_F(DefaultMode, BlinkFailsAtAZeroChannel) {
+TEST_F(UntriggeredBlink, FailsAtAZeroChannel) {
   select_timer_everywhere();
   EXPECT_EQ(turn_on(1, blink_of(0xFF00FF)), -1);
   EXPECT_EQ(records(),
@@ -403,64 +800,72 @@ TEST_F(DefaultMode, BlinkFailsAtAZeroChannel) {
   EXPECT_EQ(shown()[1], steady(0));
 }
 
-TEST_F(DefaultMode, BlinkFailsAfterATurnOff) {
+TEST_F(UntriggeredBlink, FailsAfterATurnOff) {
   select_timer_everywhere();
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
   ASSERT_EQ(turn_off(1), 0);
-  EXPECT_EQ(triggers(), (std::vector<std::string>{"none", "none", "none"}));
+  EXPECT_EQ(triggers(), everywhere("none"));
   EXPECT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
   EXPECT_EQ(records(),
             (std::vector<std::string>{"write delay_on_file error", "operate G_RED_LED error"}));
 }
 
-using DefaultModeMissingLeds = MissingLedsTest;
-
-TEST_F(DefaultModeMissingLeds, TurnOnFailsAtTheBrightnessAndTurnOffAtEach) {
-  EXPECT_EQ(turn_on(1, effect_of(0x010101)), -1);
-  EXPECT_EQ(records(),
-            (std::vector<std::string>{"write led_file error", "operate G_RED_LED error"}));
-  EXPECT_EQ(turn_off(1), -1);
-  EXPECT_EQ(records(), std::vector<std::string>(3, "write led_file error"));
-}
-
 /// One line per case and a summary, for the host to read off the serial console.
 class KtestLines : public ::testing::EmptyTestEventListener {
  public:
-  explicit KtestLines(std::string mode) : mode_(std::move(mode)) {}
-
   void OnTestEnd(const ::testing::TestInfo& info) override {
-    std::printf("KTEST %s %s %s.%s\n", info.result()->Passed() ? "PASS" : "FAIL", mode_.c_str(),
+    std::printf("KTEST %s %s %s.%s\n", info.result()->Passed() ? "PASS" : "FAIL", mode->name,
                 info.test_suite_name(), info.name());
     std::fflush(stdout);
   }
 
   void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
-    std::printf("KTEST SUMMARY %s pass=%d fail=%d\n", mode_.c_str(), unit.successful_test_count(),
+    std::printf("KTEST SUMMARY %s pass=%d fail=%d\n", mode->name, unit.successful_test_count(),
                 unit.failed_test_count());
     std::fflush(stdout);
   }
-
- private:
-  std::string mode_;
 };
+
+const Mode* mode_named(const std::string& name) {
+  const auto found = std::find_if(kModes.begin(), kModes.end(),
+                                  [&](const Mode& candidate) { return name == candidate.name; });
+  return found == kModes.end() ? nullptr : &*found;
+}
 
 }  // namespace
 }  // namespace qorlight::kernel_test
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 3 ? argv[1] : "";
-  if (mode != "default" && mode != "triggers") {
-    std::fprintf(stderr, "usage: %s default|triggers MODULE.ko\n", argv[0]);
+  namespace kt = qorlight::kernel_test;
+  kt::mode = argc >= 3 ? kt::mode_named(argv[1]) : nullptr;
+  if (kt::mode == nullptr) {
+    std::fprintf(stderr, "usage: %s default|triggers|named|named-triggers|multicolor MODULE.ko\n",
+                 argv[0]);
     return 2;
   }
-  qorlight::kernel_test::module_path = argv[2];
-  // Set before initialisation, which picks the result printer by them.
-  ::testing::GTEST_FLAG(filter) =
-      mode == "default" ? "StockKernel.*:AnyMode.*:DefaultMode*" : "AnyMode.*:TriggerMode*";
+  // Set before initialisation, which picks the result printer by them; a --gtest_filter given
+  // on the command line still wins.
+  ::testing::GTEST_FLAG(filter) = kt::mode->cases;
   ::testing::GTEST_FLAG(brief) = true;
   ::testing::GTEST_FLAG(color) = "no";
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(
-      new qorlight::kernel_test::KtestLines(mode));
-  return RUN_ALL_TESTS();
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s MODE MODULE.ko [--gtest_...]\n", argv[0]);
+    return 2;
+  }
+  kt::module_path = argv[2];
+  const std::string load_error = kt::load_module();
+  if (!load_error.empty()) {
+    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::mode->name, kt::module_path,
+                load_error.c_str());
+    return 1;
+  }
+  ::testing::UnitTest::GetInstance()->listeners().Append(new kt::KtestLines);
+  const int result = RUN_ALL_TESTS();
+  if (syscall(SYS_delete_module, kt::kModuleName, O_NONBLOCK) != 0) {
+    std::printf("KTEST FAIL %s teardown: unload %s: %s\n", kt::mode->name, kt::kModuleName,
+                std::strerror(errno));
+    return 1;
+  }
+  return result;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the initramfs of the kernel VM test: static busybox, the init script, the test LED
-# module, the LED trigger modules the kernel needs for them, and each mode's test program with
-# its shared libraries.
+# module, the kernel's LED modules it needs (the timer trigger, the multicolor class), and each
+# mode's test program with its shared libraries.
 #
 # Usage: make_initramfs.sh OUT.cpio.gz KERNEL_VERSION LEDS.ko MODE=PROGRAM...
 #   e.g. make_initramfs.sh vm.cpio.gz 6.1.0-59-amd64 qorlight_test_leds.ko \
 #          default=build/default/tests/kernel/qorlight_kernel_test triggers=...
+# The VM runs the modes in the order given.
 set -euo pipefail
 
 out=$1 kernel_version=$2 leds_module=$3
@@ -19,23 +20,30 @@ cp /bin/busybox "$root/bin/busybox"
 cp "$here/init" "$root/init"
 cp "$leds_module" "$root/modules/qorlight_test_leds.ko"
 
-# The timer trigger and what it depends on, in load order, unless the kernel has it built in.
+# Each kernel module with what it depends on, in load order, unless the kernel has it built in;
+# uncompressed, as busybox insmod takes only a plain .ko.
 : > "$root/modules/kernel-modules"
-if grep -q '^CONFIG_LEDS_TRIGGER_TIMER=m' "/boot/config-$kernel_version"; then
+for wanted in ledtrig-timer:LEDS_TRIGGER_TIMER led-class-multicolor:LEDS_CLASS_MULTICOLOR; do
+  grep -q "^CONFIG_${wanted#*:}=m" "/boot/config-$kernel_version" || continue
   while read -r command path _; do
     [ "$command" = insmod ] || continue
+    name=$(basename "$path")
     case "$path" in
-      *.ko) ;;
-      *) echo "make_initramfs: $path is compressed; busybox insmod needs a plain .ko" >&2; exit 1 ;;
+      *.ko) cp "$path" "$root/modules/$name" ;;
+      *.ko.xz) name=${name%.xz} && xz -dc "$path" > "$root/modules/$name" ;;
+      *.ko.zst) name=${name%.zst} && zstd -qdc "$path" > "$root/modules/$name" ;;
+      *.ko.gz) name=${name%.gz} && gzip -dc "$path" > "$root/modules/$name" ;;
+      *) echo "make_initramfs: $path: unknown module format" >&2; exit 1 ;;
     esac
-    cp "$path" "$root/modules/"
-    basename "$path" >> "$root/modules/kernel-modules"
-  done < <(modprobe -S "$kernel_version" --show-depends ledtrig-timer)
-fi
+    grep -qx "$name" "$root/modules/kernel-modules" || echo "$name" >> "$root/modules/kernel-modules"
+  done < <(modprobe -S "$kernel_version" --show-depends "${wanted%:*}")
+done
 
 # Each program with its libraries under /MODE/lib, found through the dynamic loader.
+: > "$root/modes"
 for entry in "$@"; do
   mode=${entry%%=*} program=${entry#*=}
+  echo "$mode" >> "$root/modes"
   mkdir -p "$root/$mode/lib"
   cp "$program" "$root/$mode/qorlight_kernel_test"
   while read -r name arrow path _; do

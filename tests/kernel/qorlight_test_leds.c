@@ -1,50 +1,130 @@
 // SPDX-License-Identifier: GPL-2.0
 /*
- * Three LED class devices "red", "green" and "blue" with no hardware behind them, for testing
- * the light library against the kernel's own LED core. They set brightness only and cannot
- * blink by themselves, so the core's timer trigger blinks them in software.
+ * LED class devices with no hardware behind them, for testing the light library against the
+ * kernel's own LED core. The parameter "leds" picks the set:
+ *   separate    (default) "red", "green" and "blue";
+ *   named       "red:status", "green:status" and "blue:status";
+ *   multicolor  one device "rgb:status" of the kernel's led-class-multicolor module, sub-LEDs
+ *               in multi_index order "red green blue", max_brightness 255, intensities
+ *               255 at load.
+ * They set brightness only and cannot blink by themselves, so the core's timer trigger blinks
+ * them in software.
  *
- * What the core drove into each LED is readable from the read-only module parameters, red first:
- *   level   the brightness it last drove;
- *   drives  how often it drove one (each blink edge is one drive).
+ * What the core drove is logged. Reading the parameter "log" gives one line per entry,
+ *   <CLOCK_MONOTONIC ns> <driven> <level 0> <level 1> <level 2>
+ * with the levels of the three LEDs in the order above (of the sub-LEDs, for the multicolor
+ * device) after the drive, and <driven> the bit mask of the LEDs it set (1 << LED for one of
+ * the separate LEDs; 7 for the multicolor device, whose every drive sets all its sub-LEDs).
+ * Writing anything to "log" restarts it with one entry of the present levels and mask 0.
+ * Drives past the log's room are not kept; a last line "lost <count>" says how many.
  */
 #include <linux/compiler.h>
 #include <linux/kernel.h>
+#include <linux/ktime.h>
+#include <linux/led-class-multicolor.h>
 #include <linux/leds.h>
 #include <linux/module.h>
+#include <linux/moduleparam.h>
+#include <linux/spinlock.h>
+#include <linux/string.h>
 
-enum { LED_COUNT = 3 };
+enum { LED_COUNT = 3, LOG_SIZE = 64 };
 
+static char *leds = "separate";
+module_param(leds, charp, 0444);
+MODULE_PARM_DESC(leds, "the LED set: separate, named or multicolor");
+
+struct log_entry {
+	u64 ns;
+	unsigned int driven;
+	unsigned int level[LED_COUNT];
+};
+
+/* Drives come from the blink timer as well as from sysfs writes. */
+static DEFINE_SPINLOCK(log_lock);
 static unsigned int level[LED_COUNT];
-module_param_array(level, uint, NULL, 0444);
-MODULE_PARM_DESC(level, "brightness the LED core last drove into red, green, blue");
+static struct log_entry log_entries[LOG_SIZE];
+static unsigned int log_used;
+static unsigned int log_lost;
 
-static unsigned int drives[LED_COUNT];
-module_param_array(drives, uint, NULL, 0444);
-MODULE_PARM_DESC(drives, "how often the LED core drove red, green, blue");
+/* Called with log_lock held. */
+static void log_levels(unsigned int driven)
+{
+	struct log_entry *entry;
+
+	if (log_used == LOG_SIZE) {
+		log_lost++;
+		return;
+	}
+	entry = &log_entries[log_used++];
+	entry->ns = ktime_get_ns();
+	entry->driven = driven;
+	memcpy(entry->level, level, sizeof(level));
+}
+
+static int log_restart(const char *value, const struct kernel_param *kp)
+{
+	unsigned long flags;
+
+	spin_lock_irqsave(&log_lock, flags);
+	log_used = 0;
+	log_lost = 0;
+	log_levels(0);
+	spin_unlock_irqrestore(&log_lock, flags);
+	return 0;
+}
+
+/* LOG_SIZE lines of at most 57 characters and the last one fit in the 4 KiB the caller gives. */
+static int log_show(char *buffer, const struct kernel_param *kp)
+{
+	unsigned long flags;
+	unsigned int i;
+	int length = 0;
+
+	spin_lock_irqsave(&log_lock, flags);
+	for (i = 0; i < log_used; i++) {
+		const struct log_entry *entry = &log_entries[i];
+
+		length += scnprintf(buffer + length, PAGE_SIZE - length, "%llu %u %u %u %u\n",
+				    entry->ns, entry->driven, entry->level[0], entry->level[1],
+				    entry->level[2]);
+	}
+	if (log_lost)
+		length += scnprintf(buffer + length, PAGE_SIZE - length, "lost %u\n", log_lost);
+	spin_unlock_irqrestore(&log_lock, flags);
+	return length;
+}
+
+static const struct kernel_param_ops log_ops = {
+	.set = log_restart,
+	.get = log_show,
+};
+module_param_cb(log, &log_ops, NULL, 0644);
+MODULE_PARM_DESC(log, "what the LED core drove; a write restarts it");
+
+/* ---- Separate LEDs ---------------------------------------------------------------------- */
 
 struct test_led {
 	struct led_classdev cdev;
 	unsigned int index;
 };
 
-/* Called from the blink timer as well as from sysfs writes: it must not sleep. */
+/* Must not sleep: the blink timer calls it. */
 static void test_led_set(struct led_classdev *cdev, enum led_brightness brightness)
 {
 	const struct test_led *led = container_of(cdev, struct test_led, cdev);
+	unsigned long flags;
 
+	spin_lock_irqsave(&log_lock, flags);
 	WRITE_ONCE(level[led->index], brightness);
-	WRITE_ONCE(drives[led->index], READ_ONCE(drives[led->index]) + 1);
+	log_levels(BIT(led->index));
+	spin_unlock_irqrestore(&log_lock, flags);
 }
 
-static struct test_led test_leds[LED_COUNT] = {
-	{ .cdev = { .name = "red", .max_brightness = 255, .brightness_set = test_led_set },
-	  .index = 0 },
-	{ .cdev = { .name = "green", .max_brightness = 255, .brightness_set = test_led_set },
-	  .index = 1 },
-	{ .cdev = { .name = "blue", .max_brightness = 255, .brightness_set = test_led_set },
-	  .index = 2 },
-};
+static const char *const separate_names[LED_COUNT] = { "red", "green", "blue" };
+static const char *const named_names[LED_COUNT] = { "red:status", "green:status",
+						    "blue:status" };
+static struct test_led test_leds[LED_COUNT];
 
 static void unregister_leds(unsigned int count)
 {
@@ -52,12 +132,17 @@ static void unregister_leds(unsigned int count)
 		led_classdev_unregister(&test_leds[count].cdev);
 }
 
-static int __init test_leds_init(void)
+static int register_leds(const char *const names[LED_COUNT])
 {
 	unsigned int i;
 	int err;
 
 	for (i = 0; i < LED_COUNT; i++) {
+		test_leds[i] = (struct test_led){
+			.cdev = { .name = names[i], .max_brightness = 255,
+				  .brightness_set = test_led_set },
+			.index = i,
+		};
 		err = led_classdev_register(NULL, &test_leds[i].cdev);
 		if (err) {
 			unregister_leds(i);
@@ -67,12 +152,63 @@ static int __init test_leds_init(void)
 	return 0;
 }
 
+/* ---- The multicolor LED ----------------------------------------------------------------- */
+
+static struct mc_subled rgb_subleds[LED_COUNT] = {
+	{ .color_index = LED_COLOR_ID_RED, .intensity = 255 },
+	{ .color_index = LED_COLOR_ID_GREEN, .intensity = 255 },
+	{ .color_index = LED_COLOR_ID_BLUE, .intensity = 255 },
+};
+
+static void rgb_led_set(struct led_classdev *cdev, enum led_brightness brightness);
+
+static struct led_classdev_mc rgb_led = {
+	.led_cdev = { .name = "rgb:status", .max_brightness = 255, .brightness_set = rgb_led_set },
+	.num_colors = LED_COUNT,
+	.subled_info = rgb_subleds,
+};
+
+/* Each sub-LED gets brightness * intensity / max_brightness, as the class computes it. */
+static void rgb_led_set(struct led_classdev *cdev, enum led_brightness brightness)
+{
+	struct led_classdev_mc *mc = lcdev_to_mccdev(cdev);
+	unsigned long flags;
+	unsigned int i;
+
+	spin_lock_irqsave(&log_lock, flags);
+	led_mc_calc_color_components(mc, brightness);
+	for (i = 0; i < LED_COUNT; i++)
+		WRITE_ONCE(level[i], mc->subled_info[i].brightness);
+	log_levels(BIT(LED_COUNT) - 1);
+	spin_unlock_irqrestore(&log_lock, flags);
+}
+
+static bool multicolor;
+
+static int __init test_leds_init(void)
+{
+	log_restart(NULL, NULL);
+	if (!strcmp(leds, "separate"))
+		return register_leds(separate_names);
+	if (!strcmp(leds, "named"))
+		return register_leds(named_names);
+	if (!strcmp(leds, "multicolor")) {
+		multicolor = true;
+		return led_classdev_multicolor_register(NULL, &rgb_led);
+	}
+	pr_err("qorlight_test_leds: leds=%s is none of separate, named, multicolor\n", leds);
+	return -EINVAL;
+}
+
 static void __exit test_leds_exit(void)
 {
-	unregister_leds(LED_COUNT);
+	if (multicolor)
+		led_classdev_multicolor_unregister(&rgb_led);
+	else
+		unregister_leds(LED_COUNT);
 }
 
 module_init(test_leds_init);
 module_exit(test_leds_exit);
-MODULE_DESCRIPTION("Software red, green and blue LEDs for testing the qorlight library");
+MODULE_DESCRIPTION("Software LEDs for testing the qorlight library");
 MODULE_LICENSE("GPL");
