@@ -1,7 +1,6 @@
 #include "reused_led_tree.h"
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -63,6 +62,7 @@ ReusedLedTree::ReusedLedTree(const LedLayout& layout) : layout_(layout) {
     fail("inotify", kLedDirectory);
   }
   device_watches_.fill(-1);
+  held_fds_.fill(-1);
   changed_.fill(true);
   for (FileIndex file = 0; file < layout_.file_count; ++file) {
     restore(file, kUntouched);
@@ -74,6 +74,9 @@ ReusedLedTree::~ReusedLedTree() { remove(); }
 void ReusedLedTree::remove() {
   if (root_.empty()) {
     return;
+  }
+  for (FileIndex file = 0; file < layout_.file_count; ++file) {
+    drop_held(file);
   }
   for (int& fd : device_fds_) {
     if (fd >= 0) {
@@ -117,7 +120,34 @@ ReusedLedTree::Content ReusedLedTree::read(FileIndex file) const {
   return content;
 }
 
-bool ReusedLedTree::note(int watch, std::string_view name) {
+ReusedLedTree::Content ReusedLedTree::read_held(FileIndex file) {
+  int& held = held_fds_[file];
+  const int device_fd = device_fds_[layout_.files[file].device];
+  if (held < 0 && device_fd >= 0 && states_[file] != State::kDevice) {
+    held = openat(device_fd, layout_.files[file].name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (held >= 0 && (fstat(held, &status) != 0 || !S_ISREG(status.st_mode))) {
+      drop_held(file);
+    }
+  }
+  if (held < 0) {
+    return read(file);
+  }
+  Content content;
+  content.length = pread(held, content.bytes.data(), content.bytes.size(), 0);
+  return content;
+}
+
+void ReusedLedTree::drop_held(FileIndex file) {
+  if (held_fds_[file] >= 0) {
+    close(held_fds_[file]);
+    held_fds_[file] = -1;
+  }
+}
+
+bool ReusedLedTree::note(const inotify_event& event) {
+  const int watch = event.wd;
+  const std::string_view name = event.name;
   if (watch == leds_watch_) {
     for (std::size_t device = 0; device < layout_.device_count; ++device) {
       if (name == layout_.devices[device]) {
@@ -133,6 +163,10 @@ bool ReusedLedTree::note(int watch, std::string_view name) {
     for (FileIndex file = 0; file < layout_.file_count; ++file) {
       if (layout_.files[file].device == device && name == layout_.files[file].name) {
         changed_[file] = true;
+        // The name now stands for another entry, or for none.
+        if ((event.mask & kEntryEvents) != 0) {
+          drop_held(file);
+        }
         return true;
       }
     }
@@ -159,7 +193,10 @@ bool ReusedLedTree::refresh(std::string& stray) {
       offset += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
       if ((event.mask & IN_Q_OVERFLOW) != 0) {
         changed_.fill(true);
-      } else if (event.len > 0 && !note(event.wd, event.name) && inside) {
+        for (FileIndex file = 0; file < layout_.file_count; ++file) {
+          drop_held(file);
+        }
+      } else if (event.len > 0 && !note(event) && inside) {
         stray = event.name;
         inside = false;
       }
@@ -171,7 +208,7 @@ bool ReusedLedTree::refresh(std::string& stray) {
   }
   for (FileIndex file = 0; file < layout_.file_count; ++file) {
     if (changed_[file]) {
-      contents_[file] = read(file);
+      contents_[file] = read_held(file);
       changed_[file] = false;
     }
   }
@@ -211,6 +248,7 @@ int ReusedLedTree::open_device(std::size_t device) {
 }
 
 void ReusedLedTree::remove_entry(FileIndex file) {
+  drop_held(file);
   const char* name = layout_.files[file].name;
   const int device_fd = device_fds_[layout_.files[file].device];
   switch (states_[file]) {

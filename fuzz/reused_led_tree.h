@@ -5,6 +5,7 @@
 #ifndef QORLIGHT_FUZZ_REUSED_LED_TREE_H
 #define QORLIGHT_FUZZ_REUSED_LED_TREE_H
 
+#include <sys/inotify.h>
 #include <sys/types.h>
 
 #include <array>
@@ -86,9 +87,13 @@ class ReusedLedTree {
   [[noreturn]] void fail(const char* call, std::string_view name);
   int open_device(std::size_t device);
   void remove_entry(FileIndex file);
+  /// Opens, reads and closes the file.
   Content read(FileIndex file) const;
+  /// As `read`, through a handle kept open on the regular file while its name stays bound to it.
+  Content read_held(FileIndex file);
+  void drop_held(FileIndex file);
   /// Marks the file an event names as changed; false for an entry not part of the tree.
-  bool note(int watch, std::string_view name);
+  bool note(const inotify_event& event);
 
   const LedLayout& layout_;
   std::string root_;
@@ -100,6 +105,7 @@ class ReusedLedTree {
   std::array<int, kMaxDevices> device_watches_{};
   std::array<bool, kMaxFiles> changed_{};
   std::array<Content, kMaxFiles> contents_{};
+  std::array<int, kMaxFiles> held_fds_{};  ///< -1 when none
 };
 
 }  // namespace qorlight::fuzz
