@@ -92,24 +92,27 @@ endblock()" COMPONENT ${mode_component} EXCLUDE_FROM_ALL)
   qorlight_package_docs(${debug_component} ${debug_package})
 endfunction()
 
-# The symbols and shlibs files of libqorlight1, from the version script: every symbol of node
-# QORLIGHT_X.Y came with version X.Y, so a program using one depends on libqorlight1 (>= X.Y);
-# the shlibs file, for tools that read no symbols file, asks for the latest node's version.
+# The symbols and shlibs files of libqorlight1, from the version script's nodes: every symbol of
+# node QORLIGHT_X.Y came with version X.Y, so a program using one depends on libqorlight1
+# (>= X.Y). The symbols file lists the built library's symbols (cmake/debian_symbols.cmake); the
+# shlibs file, for tools that read no symbols file, asks for the latest node's version.
 file(STRINGS "${PROJECT_SOURCE_DIR}/src/libqorlight.map" version_nodes
      REGEX "^QORLIGHT_[0-9]+\\.[0-9]+ *{")
-set(symbols "libqorlight.so.${PROJECT_VERSION_MAJOR} ${QORLIGHT_DEB_RUNTIME} #MINVER#\n")
-string(APPEND symbols "* Build-Depends-Package: libqorlight-dev\n")
-foreach(node IN LISTS version_nodes)
-  string(REGEX MATCH "^QORLIGHT_([0-9.]+)" node "${node}")
-  set(node_version "${CMAKE_MATCH_1}")
-  string(APPEND symbols " (symver)${node} ${node_version}\n")
-endforeach()
 if(NOT version_nodes)
   message(FATAL_ERROR "src/libqorlight.map has no QORLIGHT_X.Y version node")
 endif()
-file(CONFIGURE OUTPUT "${control_dir}/runtime/symbols" CONTENT "${symbols}")
+list(GET version_nodes -1 latest_node)
+string(REGEX MATCH "^QORLIGHT_([0-9.]+)" latest_node "${latest_node}")
 file(CONFIGURE OUTPUT "${control_dir}/runtime/shlibs" CONTENT
-     "libqorlight ${PROJECT_VERSION_MAJOR} ${QORLIGHT_DEB_RUNTIME} (>= ${node_version})\n")
+     "libqorlight ${PROJECT_VERSION_MAJOR} ${QORLIGHT_DEB_RUNTIME} (>= ${CMAKE_MATCH_1})\n")
+add_custom_command(OUTPUT "${control_dir}/runtime/symbols"
+  COMMAND "${CMAKE_COMMAND}" -DLIBRARY=$<TARGET_FILE:qorlight> -DNM=${CMAKE_NM}
+          -DSONAME=$<TARGET_SONAME_FILE_NAME:qorlight> -DPACKAGE=${QORLIGHT_DEB_RUNTIME}
+          -DDEV_PACKAGE=libqorlight-dev "-DOUTPUT=${control_dir}/runtime/symbols"
+          -P "${CMAKE_CURRENT_LIST_DIR}/debian_symbols.cmake"
+  DEPENDS qorlight "${CMAKE_CURRENT_LIST_DIR}/debian_symbols.cmake"
+  COMMENT "Writing the Debian symbols file of ${QORLIGHT_DEB_RUNTIME}" VERBATIM)
+add_custom_target(qorlight_debian_symbols ALL DEPENDS "${control_dir}/runtime/symbols")
 
 set(CPACK_COMPONENTS_ALL runtime development)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${QORLIGHT_DEB_RUNTIME}")
