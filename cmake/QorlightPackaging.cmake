@@ -43,7 +43,8 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
 # The files every package carries in /usr/share/doc/<package>: the copyright file and the
 # changelog, compressed as Debian wants it (gzip -9n: no name or time in the header). They are
-# installed by a component's own install only, as cpack makes it, not by a whole install.
+# installed by a component's own install only, as cpack makes it, not by a whole install. The
+# changelog's date is the configuration's, or SOURCE_DATE_EPOCH when that is set.
 string(TIMESTAMP QORLIGHT_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file("${debian_dir}/changelog.in" "${control_dir}/changelog" @ONLY)
 find_program(QORLIGHT_GZIP gzip REQUIRED)

@@ -27,7 +27,8 @@ disable_options=()
 for package in "${disabled[@]}"; do
   disable_options+=("-DCMAKE_DISABLE_FIND_PACKAGE_${package}=ON")
 done
-timeout 300 cmake --fresh -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+rm -rf "$build"
+timeout 300 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_INSTALL_PREFIX=/usr -DQORLIGHT_WARNINGS_AS_ERRORS=ON \
   -DQORLIGHT_BUILD_TESTS=OFF -DQORLIGHT_BUILD_SIM=OFF -DQORLIGHT_BUILD_BENCH=OFF \
   "${disable_options[@]}" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }

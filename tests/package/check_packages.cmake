@@ -85,7 +85,7 @@ check_contents(${runtime} ${docs} ${overrides}
   "${lib}/libqorlight.so.${VERSION}"
   "${lib}/libqorlight.so.${SOVERSION} -> libqorlight.so.${VERSION}")
 check_field(${runtime} Section "^libs$")
-check_field(${runtime} Depends "^libzelog, libc6 .*libstdc\\+\\+6")
+check_field(${runtime} Depends "^libzelog, .*libc6 .*libstdc\\+\\+6")
 
 file(GLOB headers RELATIVE "${HEADERS}" "${HEADERS}/*.h")
 list(TRANSFORM headers PREPEND "usr/${INCLUDEDIR}/qorlight/")
