@@ -22,4 +22,5 @@ foreach(line IN LISTS listing)
 endforeach()
 list(SORT entries)
 list(JOIN entries "\n" entries)
-file(WRITE "${OUTPUT}" "${SONAME} ${PACKAGE} #MINVER#\n* Build-Depends-Package: ${DEV_PACKAGE}\n${entries}\n")
+file(WRITE "${OUTPUT}"
+     "${SONAME} ${PACKAGE} #MINVER#\n* Build-Depends-Package: ${DEV_PACKAGE}\n${entries}\n")

@@ -41,8 +41,10 @@ if [ -n "$looked_for" ]; then
 fi
 timeout 600 cmake --build "$build" -j "$(jobs)" >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }
-built=$(cd "$build" && find . -type f \( -name "*.so*" -o -perm -u+x \) -not -path "*/CMakeFiles/*" \
-  -exec sh -c 'head -c4 "$1" | grep -q "ELF" && echo "${1#./}"' _ {} \; | sort | tr '\n' ' ')
+# Every ELF file the build made, shared libraries and programs.
+built=$(cd "$build" &&
+  find . -type f \( -name "*.so*" -o -perm -u+x \) -not -path "*/CMakeFiles/*" \
+    -exec sh -c 'head -c4 "$1" | grep -q "ELF" && echo "${1#./}"' _ {} \; | sort | tr '\n' ' ')
 echo "library-only build (find_package disabled for ${disabled[*]}): made ${built}"
 [ "$built" = "platform/zelog/libzelog.so src/libqorlight.so.1.0.0 " ] ||
   { echo "expected only libqorlight.so.1.0.0 and libzelog.so" >&2; exit 1; }
@@ -81,7 +83,7 @@ for package in "${packages[@]}"; do
 done
 echo "installed with dpkg: $(sort -u "$work/installed-files" | wc -l) paths"
 ldconfig -p | grep -q "libqorlight\.so\.1 " ||
-  { echo "the loader's cache has no libqorlight.so.1: the ldconfig trigger did not run" >&2; exit 1; }
+  { echo "no libqorlight.so.1 in the loader's cache: the ldconfig trigger did not run" >&2; exit 1; }
 echo "ldconfig trigger: the loader's cache lists libqorlight.so.1"
 
 # The README's pkg-config line, against the installed qorlight.pc; the program runs without any
@@ -91,7 +93,7 @@ c++ -std=c++17 tests/consumer/list_lights.cpp $(pkg-config --cflags --libs qorli
 "$work/list_lights_pkg_config" >"$work/run-pkg-config.log" 2>&1 ||
   { cat "$work/run-pkg-config.log"; exit 1; }
 echo "pkg-config consumer built and run against the installed packages"
-cmake --fresh -S tests/consumer/find_package -B "$work/find_package" -G Ninja >"$work/consumer.log" 2>&1 &&
+cmake -S tests/consumer/find_package -B "$work/find_package" -G Ninja >"$work/consumer.log" 2>&1 &&
   cmake --build "$work/find_package" >>"$work/consumer.log" 2>&1 &&
   "$work/find_package/list_lights" >>"$work/consumer.log" 2>&1 ||
   { cat "$work/consumer.log"; exit 1; }
@@ -105,11 +107,13 @@ echo "dpkg-shlibdeps of the consumer: ${depends#shlibs:Depends=}"
 [[ "$depends" == *"libqorlight1 (>= 1.0)"* ]] ||
   { echo "the symbols file did not give libqorlight1 (>= 1.0)" >&2; exit 1; }
 
-dpkg --purge "${packages[@]}" >"$work/dpkg-purge.log" 2>&1 || { cat "$work/dpkg-purge.log"; exit 1; }
+dpkg --purge "${packages[@]}" >"$work/dpkg-purge.log" 2>&1 ||
+  { cat "$work/dpkg-purge.log"; exit 1; }
 left=()
 while read -r path; do
   # Directories such as /usr/lib are shared with other packages; those of the project's own go.
-  if [ -e "$path" ] && { [ ! -d "$path" ] || [[ "$path" == *qorlight* || "$path" == *zelog* ]]; }; then
+  if [ -e "$path" ] &&
+     { [ ! -d "$path" ] || [[ "$path" == *qorlight* || "$path" == *zelog* ]]; }; then
     left+=("$path")
   fi
 done < <(sort -u "$work/installed-files")

@@ -4,7 +4,8 @@
 # runs PROGRAM through RUNNER (a list: the command and its first arguments).
 get_filename_component(program_dir "${PROGRAM}" DIRECTORY)
 file(MAKE_DIRECTORY "${program_dir}")
-set(command "'${COMPILER}' ${FLAGS} -std=c++17 '${SOURCE}' $(pkg-config --cflags --libs qorlight) -o '${PROGRAM}'")
+set(command "'${COMPILER}' ${FLAGS} -std=c++17 '${SOURCE}' $(pkg-config --cflags --libs qorlight)")
+string(APPEND command " -o '${PROGRAM}'")
 message(STATUS "${command}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${PKG_CONFIG_PATH}"
                         --unset=PKG_CONFIG_LIBDIR sh -c "${command}"
