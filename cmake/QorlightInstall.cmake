@@ -39,6 +39,15 @@ export(EXPORT qorlightTargets NAMESPACE qorlight::
 # package alike.
 file(RELATIVE_PATH QORLIGHT_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 string(REGEX REPLACE "/$" "" QORLIGHT_PC_TO_PREFIX "${QORLIGHT_PC_TO_PREFIX}")
+# Linking a program against libqorlight.so makes the linker look for the libzelog.so it needs.
+# The stand-in lies beside it, which is no default directory of the linker's in a stage, so
+# qorlight.pc names the place (-rpath-link only resolves that need: no -lzelog in the program, no
+# RPATH in it). The platform's own libzelog.so is found where the platform's setup says.
+if(QORLIGHT_SYSTEM_ZELOG)
+  set(QORLIGHT_PC_ZELOG_LINK_PATH "")
+else()
+  set(QORLIGHT_PC_ZELOG_LINK_PATH " -Wl,-rpath-link,\${libdir}")
+endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/qorlight.pc.in" "${PROJECT_BINARY_DIR}/qorlight.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/qorlight.pc"
   DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT development)

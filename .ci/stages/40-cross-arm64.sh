@@ -12,7 +12,7 @@ build=build/cross-arm64
 timeout 300 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORLIGHT_WARNINGS_AS_ERRORS=ON \
-  -DQORLIGHT_BUILD_BENCHMARKS=OFF
+  -DQORLIGHT_BUILD_BENCH=OFF
 echo "not cross-built: the benchmark and the count tests (no Google Benchmark or strace for arm64)"
 timeout 600 cmake --build "$build" -j "$(jobs)"
 

@@ -11,7 +11,8 @@ source scripts/common.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
 
 platform=build/zelog-platform
-timeout 300 cmake -S . -B "$platform" -G Ninja -DBUILD_TESTING=OFF >/dev/null
+timeout 300 cmake -S . -B "$platform" -G Ninja -DQORLIGHT_BUILD_TESTS=OFF -DQORLIGHT_BUILD_SIM=OFF \
+  -DQORLIGHT_BUILD_BENCH=OFF >/dev/null
 timeout 300 cmake --build "$platform" --target zelog
 platform_libdir="$PWD/$platform/platform/zelog"
 

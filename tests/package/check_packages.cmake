@@ -1,6 +1,7 @@
 # Builds the Debian packages with `cpack -G DEB` (configuration CPACK_CONFIG) into OUT, lists each
 # with `dpkg-deb -c` and fails unless each holds exactly the files it should, under the names and
-# with the dependencies Debian expects, and the runtime library carries its SONAME.
+# with the dependencies Debian expects: the libraries stripped, with their debug information in
+# the -dbg packages; the runtime library with its SONAME, symbols file and ldconfig trigger.
 
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -69,16 +70,27 @@ run("${CMAKE_CPACK_COMMAND}" -G DEB --config "${CPACK_CONFIG}" -B "${OUT}")
 set(runtime "libqorlight${SOVERSION}")
 set(lib "usr/${LIBDIR}")
 set(cmake_dir "${lib}/cmake/qorlight")
+# What every package carries beside its own files.
+function(docs package)
+  set(docs "usr/share/doc/${package}/copyright" "usr/share/doc/${package}/changelog.gz"
+      ${ARGN} PARENT_SCOPE)
+endfunction()
+function(overrides package)
+  set(overrides "usr/share/lintian/overrides/${package}" PARENT_SCOPE)
+endfunction()
 
-check_contents(${runtime}
+docs(${runtime})
+overrides(${runtime})
+check_contents(${runtime} ${docs} ${overrides}
   "${lib}/libqorlight.so.${VERSION}"
   "${lib}/libqorlight.so.${SOVERSION} -> libqorlight.so.${VERSION}")
 check_field(${runtime} Section "^libs$")
-check_field(${runtime} Depends "libc6 .*libstdc\\+\\+6")
+check_field(${runtime} Depends "^libzelog, .*libc6 .*libstdc\\+\\+6")
 
 file(GLOB headers RELATIVE "${HEADERS}" "${HEADERS}/*.h")
 list(TRANSFORM headers PREPEND "usr/${INCLUDEDIR}/qorlight/")
-check_contents(libqorlight-dev ${headers}
+docs(libqorlight-dev)
+check_contents(libqorlight-dev ${docs} ${headers}
   "${lib}/libqorlight.so -> libqorlight.so.${SOVERSION}"
   "${cmake_dir}/qorlightConfig.cmake"
   "${cmake_dir}/qorlightConfigVersion.cmake"
@@ -88,12 +100,50 @@ check_contents(libqorlight-dev ${headers}
 check_field(libqorlight-dev Section "^libdevel$")
 check_field(libqorlight-dev Depends "(^|, )${runtime} \\(= ${VERSION}\\)")
 
+# Sets `debug_file` to the path, in a package, of the debug information of `library` (extracted
+# in `root`), found by its build ID; fails unless the library is stripped and links to it.
+function(check_stripped root library)
+  run("${READELF}" -S -n "${root}/${library}")
+  if(output MATCHES "\\.(symtab|debug_info|comment) ")
+    fail("${library} is not stripped:\n${output}")
+  endif()
+  if(NOT output MATCHES "\\.gnu_debuglink")
+    fail("${library} has no debug link")
+  endif()
+  if(NOT output MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
+    fail("${library} has no build ID")
+  endif()
+  set(debug_file "usr/lib/debug/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug" PARENT_SCOPE)
+  message(STATUS "${library}: stripped, with a debug link")
+endfunction()
+
+# Fails unless package `name` carries `library` stripped and package `name`-dbg its debug
+# information, under the library's build ID.
+function(check_debug_info name library)
+  find_package_file(${name})
+  set(root "${OUT}/root-${name}")
+  run(dpkg-deb -x "${deb}" "${root}")
+  check_stripped("${root}" "${library}")
+  docs(${name}-dbg)
+  check_contents(${name}-dbg ${docs} "${debug_file}")
+  check_field(${name}-dbg Section "^debug$")
+  check_field(${name}-dbg Depends "^${name} \\(= ${VERSION}\\)$")
+endfunction()
+
+check_debug_info(${runtime} "${lib}/libqorlight.so.${VERSION}")
+
 if(WITH_STANDIN)
-  check_contents(libzelog-standin "${lib}/libzelog.so")
-  check_field(${runtime} Depends "(^|, )libzelog-standin \\(= ${VERSION}\\)")
+  docs(libzelog-standin)
+  overrides(libzelog-standin)
+  check_contents(libzelog-standin ${docs} ${overrides} "${lib}/libzelog.so")
+  check_field(libzelog-standin Provides "^libzelog$")
+  check_field(libzelog-standin Conflicts "^libzelog$")
+  check_field(libzelog-standin Description "^log service stand-in")
+  check_debug_info(libzelog-standin "${lib}/libzelog.so")
 endif()
 
-# The library in the package is the one a light service loads by its SONAME, without an RPATH.
+# The library in the package is the one a light service loads by its SONAME, without an RPATH,
+# and the package tells dpkg-shlibdeps and ldconfig about it.
 find_package_file(${runtime})
 set(root "${OUT}/root")
 run(dpkg-deb -x "${deb}" "${root}")
@@ -105,3 +155,16 @@ if(output MATCHES "\\((RPATH|RUNPATH)\\)")
   fail("the packaged library has an ${CMAKE_MATCH_1}")
 endif()
 message(STATUS "${runtime}: SONAME libqorlight.so.${SOVERSION}, no RPATH")
+
+set(control "${OUT}/control")
+run(dpkg-deb -e "${deb}" "${control}")
+file(READ "${control}/symbols" symbols)
+if(NOT symbols MATCHES "^libqorlight\\.so\\.${SOVERSION} ${runtime} #MINVER#\n"
+   OR NOT symbols MATCHES "\n _ZN8qorlight8turn_offEi@QORLIGHT_1\\.0 1\\.0\n")
+  fail("${runtime}'s symbols file does not give turn_off of QORLIGHT_1.0 version 1.0:\n${symbols}")
+endif()
+file(READ "${control}/triggers" triggers)
+if(NOT triggers STREQUAL "activate-noawait ldconfig\n")
+  fail("${runtime} does not trigger ldconfig:\n${triggers}")
+endif()
+message(STATUS "${runtime}: symbols file from the version nodes, ldconfig trigger")
