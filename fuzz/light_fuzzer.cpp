@@ -1,35 +1,42 @@
 // The fuzz target. An input is a program: each step calls one of the four exported functions with
-// an id, an effect or a color list taken from the bytes, or breaks or heals an LED file, or flips
-// the log service's privacy and debug switches. After every call the library must agree with
-// LightModel on the status, the log records, the nine LED files and the battery light's state;
-// the first disagreement is printed and aborts the process, which libFuzzer reports as a crash.
+// an id, an effect or a color list taken from the bytes, or breaks or restores an LED file, or
+// flips the log service's privacy and debug switches. After every call the library must agree
+// with LightModel on the status, the log records, every LED file of the mode and the battery
+// light's state; the first disagreement is printed and aborts the process, which libFuzzer
+// reports as a crash.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fuzzed_mode.h"
 #include "light/light_obj/light_state.h"
 #include "light_model.h"
 #include "model_led_files.h"
 #include "qorlight/qorlight.h"
-#include "support/led_tree.h"
-#include "support/log_capture.h"
+#include "reused_led_tree.h"
 #include "zelog/zelog_test.h"
 
 namespace qorlight::fuzz {
 namespace {
 
-using testing::FileFault;
-using testing::LedTree;
-using testing::Record;
+// Debug builds check the tree's own bookkeeping too: that each input starts from a tree equal to
+// a fresh one, and that the contents it keeps are those of the files.
+#ifdef NDEBUG
+constexpr bool kCheckTree = false;
+#else
+constexpr bool kCheckTree = true;
+#endif
+
+constexpr std::string_view kHealed = "healed";
 
 /// The input bytes in order; once they run out every read gives zeros.
 class ByteReader {
@@ -39,6 +46,9 @@ class ByteReader {
   bool empty() const { return offset_ == size_; }
 
   void copy_to(void* destination, std::size_t length) {
+    if (length == 0) {
+      return;
+    }
     const std::size_t available = std::min(length, size_ - offset_);
     std::memset(destination, 0, length);
     std::memcpy(destination, data_ + offset_, available);
@@ -97,9 +107,7 @@ std::vector<QorLightColor> take_colors(ByteReader& in) {
     count = in.integer<uint16_t>();
   }
   std::vector<QorLightColor> colors(count);
-  for (QorLightColor& color : colors) {
-    in.copy_to(&color, sizeof color);
-  }
+  in.copy_to(colors.data(), count * sizeof(QorLightColor));
   return colors;
 }
 
@@ -120,24 +128,75 @@ std::string describe(const std::vector<Record>& records) {
   return text.empty() ? " (none)" : text;
 }
 
-[[noreturn]] void report_mismatch(const std::string& call, const std::string& what) {
-  std::fprintf(stderr, "library and model differ after %s: %s\n", call.c_str(), what.c_str());
-  std::abort();
+std::string describe(const std::string* content) {
+  return content == nullptr ? "<missing>" : "\"" + *content + "\"";
 }
 
-/// The library under test in its temporary LED tree, beside the model; one per process.
+std::vector<Record> captured_records() {
+  std::vector<Record> all;
+  ZeLogTestRecord record{};
+  for (std::size_t index = 0; ZeLogTestGetRecord(index, &record); ++index) {
+    all.push_back({record.level, record.text});
+  }
+  return all;
+}
+
+// Compares in place: no copy of the records unless they differ.
+bool captured_records_are(const std::vector<Record>& expected) {
+  if (ZeLogTestRecordCount() != expected.size()) {
+    return false;
+  }
+  ZeLogTestRecord record{};
+  for (std::size_t index = 0; index < expected.size(); ++index) {
+    if (!ZeLogTestGetRecord(index, &record) || record.level != expected[index].level ||
+        expected[index].text != record.text) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool same(const LightState& a, const LightState& b) {
+  return a.color == b.color && a.flash_mode == b.flash_mode && a.on_time == b.on_time &&
+         a.off_time == b.off_time;
+}
+
+bool same(const QorLightInfo& a, const QorLightInfo& b) {
+  return a.light_name == b.light_name && a.light_id == b.light_id &&
+         a.light_number == b.light_number && a.light_type == b.light_type;
+}
+
+/// The library under test in its LED tree, beside the model; one per process, kept for every
+/// input.
 class Harness {
  public:
-  Harness() : files_(geteuid() == 0), model_(files_) { ZeLogTestSetEcho(false); }
+  Harness()
+      : layout_(layout_of(kFuzzedMode)),
+        tree_(layout_),
+        files_(layout_, geteuid() == 0),
+        model_(layout_, files_) {
+    ZeLogTestReset();
+    ZeLogTestSetEcho(false);
+    ZeLogTestStartCapture();
+  }
 
-  /// A freshly loaded library as far as can be told: healthy tree, battery light dark.
+  /// A freshly loaded library as far as can be told: a fresh tree, battery light dark, the log
+  /// switches at their defaults. Only the files the last input changed are put back.
   void start() {
-    turn_off(1);
-    tree_.reset();
-    files_.reset();
+    detail::battery_light_state = LightState{};
+    for (FileIndex file = 0; file < layout_.file_count; ++file) {
+      if (!files_.fresh(file)) {
+        tree_.restore(file, kUntouched);
+        files_.renew(file);
+      }
+    }
     model_.reset();
-    log_.set_privacy_switch(true);
-    log_.set_debug(false);
+    ZeLogTestSetPrivateSwitch(true);
+    ZeLogTestSetDebug(false);
+    std::string difference;
+    if (kCheckTree && !tree_.fresh(difference)) {
+      fail("the tree at the start of an input differs from a fresh one: " + difference);
+    }
   }
 
   void run_step(ByteReader& in) {
@@ -147,28 +206,33 @@ class Harness {
         QorLightEffect raw{};
         in.copy_to(&raw, sizeof raw);
         const QorLightEffect effect = QorLightEffect::from_ptr(&raw);
-        log_.clear();
+        ZeLogTestStartCapture();
         const int32_t status = qorlight::turn_on(light_id, effect);
-        check("turn_on(" + std::to_string(light_id) + ", " + describe(effect) + ")",
+        check([&] { return "turn_on(" + std::to_string(light_id) + ", " + describe(effect) + ")"; },
               model_.turn_on(light_id, effect), status);
         break;
       }
       case Step::kTurnOnMulti: {
         const int32_t light_id = take_light_id(in);
         std::vector<QorLightColor> colors = take_colors(in);
-        const std::string call = "turn_on_multi(" + std::to_string(light_id) + ", " +
-                                 std::to_string(colors.size()) + " colors)";
+        const std::size_t count = colors.size();
         const Outcome expected = model_.turn_on_multi(light_id, colors);
-        log_.clear();
+        ZeLogTestStartCapture();
         const int32_t status = qorlight::turn_on_multi(light_id, std::move(colors));
-        check(call, expected, status);
+        check(
+            [&] {
+              return "turn_on_multi(" + std::to_string(light_id) + ", " + std::to_string(count) +
+                     " colors)";
+            },
+            expected, status);
         break;
       }
       case Step::kTurnOff: {
         const int32_t light_id = take_light_id(in);
-        log_.clear();
+        ZeLogTestStartCapture();
         const int32_t status = qorlight::turn_off(light_id);
-        check("turn_off(" + std::to_string(light_id) + ")", model_.turn_off(light_id), status);
+        check([&] { return "turn_off(" + std::to_string(light_id) + ")"; },
+              model_.turn_off(light_id), status);
         break;
       }
       case Step::kGetInfo:
@@ -178,93 +242,110 @@ class Harness {
         const uint8_t switches = in.byte();
         const bool privacy_switch = (switches & 1U) != 0;
         const bool debug = (switches & 2U) != 0;
-        log_.set_privacy_switch(privacy_switch);
-        log_.set_debug(debug);
+        ZeLogTestSetPrivateSwitch(privacy_switch);
+        ZeLogTestSetDebug(debug);
         model_.set_switches(privacy_switch, debug);
         break;
       }
       case Step::kBreakFile: {
-        const FileIndex file = in.byte() % kFileCount;
-        const auto fault = static_cast<FileFault>(in.byte() % 4);
+        const FileIndex file = in.byte() % layout_.file_count;
+        const auto fault =
+            static_cast<FileFault>(in.byte() % static_cast<uint8_t>(FileFault::kCount));
         heal(file);
-        tree_.break_file(LedTree::file_names()[file], fault);
+        tree_.break_file(file, fault);
         files_.break_file(file, fault);
         break;
       }
-      case Step::kHealFile: {
-        const FileIndex file = in.byte() % kFileCount;
-        heal(file);
-        files_.heal(file);
+      case Step::kHealFile:
+        heal(in.byte() % layout_.file_count);
         break;
-      }
       case Step::kCount:
         break;
     }
   }
 
  private:
-  void heal(FileIndex file) {
-    namespace fs = std::filesystem;
-    const fs::path path = tree_.root() / LedTree::path_of(LedTree::file_names()[file]);
-    fs::create_directories(path.parent_path());
-    fs::remove_all(path);
-    std::ofstream(path, std::ios::binary) << ModelLedFiles::kHealed;
+  [[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "%s build: %s\n", mode_name(kFuzzedMode).data(), what.c_str());
+    tree_.remove();
+    std::abort();
   }
 
-  void check(const std::string& call, const Outcome& expected, int32_t status) const {
+  template <typename Describe>
+  [[noreturn]] void report_mismatch(const Describe& call, const std::string& what) {
+    fail("library and model differ after " + call() + ": " + what);
+  }
+
+  void heal(FileIndex file) {
+    tree_.restore(file, kHealed);
+    files_.restore(file, kHealed);
+  }
+
+  template <typename Describe>
+  void check(const Describe& call, const Outcome& expected, int32_t status) {
     if (status != expected.status) {
       report_mismatch(
           call, "status " + std::to_string(status) + ", model " + std::to_string(expected.status));
     }
-    check_records(call, expected.records, log_.records());
+    if (!captured_records_are(expected.records)) {
+      report_mismatch(call, "records" + describe(captured_records()) + "\n  model" +
+                                describe(expected.records));
+    }
     check_files(call);
   }
 
-  static void check_records(const std::string& call, const std::vector<Record>& expected,
-                            const std::vector<Record>& actual) {
-    if (actual != expected) {
-      report_mismatch(call, "records" + describe(actual) + "\n  model" + describe(expected));
+  template <typename Describe>
+  void check_files(const Describe& call) {
+    std::string stray;
+    if (!tree_.refresh(stray)) {
+      report_mismatch(call, "\"" + stray + "\" was made, which is no LED file of the mode");
     }
-  }
-
-  void check_files(const std::string& call) const {
-    for (FileIndex file = 0; file < kFileCount; ++file) {
-      const std::string& name = LedTree::file_names()[file];
-      const std::string actual = tree_.read(name);
-      if (actual != files_.read(file)) {
-        report_mismatch(call,
-                        name + " holds \"" + actual + "\", model \"" + files_.read(file) + "\"");
+    std::string difference;
+    if (kCheckTree && !tree_.contents_current(difference)) {
+      fail("the LED tree's view of its files is out of date: " + difference);
+    }
+    for (FileIndex file = 0; file < layout_.file_count; ++file) {
+      const ReusedLedTree::Content& actual = tree_.content(file);
+      const std::string* expected = files_.read(file);
+      const bool agree =
+          expected == nullptr ? !actual.present() : actual.present() && actual.text() == *expected;
+      if (!agree) {
+        const LedFile& entry = layout_.files[file];
+        const std::string shown =
+            actual.present() ? "\"" + std::string(actual.text()) + "\"" : "<missing>";
+        report_mismatch(call, std::string(layout_.devices[entry.device]) + "/" + entry.name +
+                                  " holds " + shown + ", model " + describe(expected));
       }
     }
-    const LightState& actual = detail::battery_light_state;
-    const LightState& expected = model_.battery();
-    if (actual.color != expected.color || actual.flash_mode != expected.flash_mode ||
-        actual.on_time != expected.on_time || actual.off_time != expected.off_time) {
+    if (!same(detail::battery_light_state, model_.battery())) {
       report_mismatch(call, "battery light state differs from the model's");
     }
   }
 
   // The records and the appended lights come in the light table's order, which is not fixed.
   void check_get_info(std::size_t records_before) {
-    const std::string call = "get_info(" + std::to_string(records_before) + " records)";
+    const auto call = [&] { return "get_info(" + std::to_string(records_before) + " records)"; };
     const QorLightInfo caller_record{"caller", 9, 8, 7};
     std::vector<QorLightInfo> lights(records_before, caller_record);
-    log_.clear();
+    ZeLogTestStartCapture();
     const int32_t status = get_info(lights);
     Outcome expected = model_.get_info();
     if (status != expected.status) {
       report_mismatch(call, "status " + std::to_string(status));
     }
-    std::vector<Record> actual = log_.records();
+    std::vector<Record> actual = captured_records();
     const auto by_text = [](const Record& a, const Record& b) { return a.text < b.text; };
     std::sort(actual.begin(), actual.end(), by_text);
     std::sort(expected.records.begin(), expected.records.end(), by_text);
-    check_records(call, expected.records, actual);
-
-    const auto same = [](const QorLightInfo& a, const QorLightInfo& b) {
-      return a.light_name == b.light_name && a.light_id == b.light_id &&
-             a.light_number == b.light_number && a.light_type == b.light_type;
+    const auto same_record = [](const Record& a, const Record& b) {
+      return a.level == b.level && a.text == b.text;
     };
+    if (!std::equal(actual.begin(), actual.end(), expected.records.begin(), expected.records.end(),
+                    same_record)) {
+      report_mismatch(call,
+                      "records" + describe(actual) + "\n  model" + describe(expected.records));
+    }
+
     const bool kept =
         lights.size() == records_before + 2 &&
         std::all_of(lights.begin(), lights.begin() + records_before,
@@ -283,8 +364,8 @@ class Harness {
     check_files(call);
   }
 
-  LedTree tree_;
-  testing::LogCapture log_;
+  const LedLayout& layout_;
+  ReusedLedTree tree_;
   ModelLedFiles files_;
   LightModel model_;
 };
@@ -293,7 +374,7 @@ class Harness {
 }  // namespace qorlight::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  // Destroyed at exit, which removes the temporary LED tree.
+  // Destroyed at exit, which removes the LED tree.
   static qorlight::fuzz::Harness harness;
   harness.start();
   qorlight::fuzz::ByteReader in(data, size);

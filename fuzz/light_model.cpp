@@ -1,18 +1,9 @@
 #include "light_model.h"
 
-#include <array>
-
 namespace qorlight::fuzz {
 namespace {
 
-using testing::kError;
-using testing::kInfo;
-
 bool drivable(int32_t light_id) { return light_id == 1 || light_id == 2; }
-
-constexpr std::array<const char*, 3> kLedNames = {"G_RED_LED", "G_GREEN_LED", "G_BLUE_LED"};
-constexpr std::array<const char*, 3> kFileMessages = {
-    "write led_file error", "write delay_on_file error", "write delay_off_file error"};
 
 }  // namespace
 
@@ -37,23 +28,70 @@ Outcome LightModel::refuse(int32_t status, const char* reason, const char* opera
                         shown(std::to_string(status))}}};
 }
 
-// Red, green, blue in turn: brightness, then both delays only when both times are positive; the
-// first failed file ends the color with its record and the LED's.
+// A failed write ends the color with the file's record and the device's.
+bool LightModel::put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome) {
+  const FileIndex file = layout_.file_of(device, role);
+  if (!files_.writable(file)) {
+    outcome.records.push_back({kError, write_failure(role)});
+    outcome.records.push_back({kError, layout_.device_failures[device]});
+    return false;
+  }
+  files_.write(file, value);
+  return true;
+}
+
+// Without triggers: brightness, then both delays when blinking. With them, a lit LED first
+// gets its trigger and, blinking, its delays; the brightness comes last.
+bool LightModel::show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
+                               Outcome& outcome) {
+  const bool blink = on_time >= 1 && off_time >= 1;
+  const auto delays = [&] {
+    return !blink || (put(device, FileRole::kDelayOn, std::to_string(on_time), outcome) &&
+                      put(device, FileRole::kDelayOff, std::to_string(off_time), outcome));
+  };
+  const auto brightness = [&] {
+    return put(device, FileRole::kBrightness, std::to_string(level), outcome);
+  };
+  if (!layout_.selects_trigger()) {
+    return brightness() && delays();
+  }
+  if (level >= 1 &&
+      !(put(device, FileRole::kTrigger, blink ? "timer" : "none", outcome) && delays())) {
+    return false;
+  }
+  return brightness();
+}
+
+// Black is a brightness of 0 alone. Else no trigger, the intensities in multi_index order, full
+// brightness; a blink then starts the timer trigger with its times.
+bool LightModel::show_multicolor(uint32_t color, int32_t on_time, int32_t off_time,
+                                 Outcome& outcome) {
+  if (color == 0) {
+    return put(0, FileRole::kBrightness, "0", outcome);
+  }
+  std::string intensities;
+  for (const std::size_t component : layout_.multi_index) {
+    intensities +=
+        (intensities.empty() ? "" : " ") + std::to_string((color >> (16 - 8 * component)) & 0xFF);
+  }
+  const bool blink = on_time >= 1 && off_time >= 1;
+  return put(0, FileRole::kTrigger, "none", outcome) &&
+         put(0, FileRole::kMultiIntensity, intensities, outcome) &&
+         put(0, FileRole::kBrightness, "255", outcome) &&
+         (!blink || (put(0, FileRole::kTrigger, "timer", outcome) &&
+                     put(0, FileRole::kDelayOn, std::to_string(on_time), outcome) &&
+                     put(0, FileRole::kDelayOff, std::to_string(off_time), outcome)));
+}
+
 int32_t LightModel::show_color(uint32_t color, int32_t on_time, int32_t off_time,
                                Outcome& outcome) {
-  for (std::size_t channel = 0; channel < 3; ++channel) {
-    const uint32_t level = (color >> (16 - 8 * channel)) & 0xFF;
-    const bool blink = on_time >= 1 && off_time >= 1;
-    const std::array<int32_t, 3> values = {static_cast<int32_t>(level), on_time, off_time};
-    for (std::size_t kind = 0; kind < (blink ? 3 : 1); ++kind) {
-      const FileIndex file = 3 * channel + kind;
-      if (!files_.writable(file)) {
-        outcome.records.push_back({kError, kFileMessages[kind]});
-        outcome.records.push_back(
-            {kError, std::string("operate ") + kLedNames[channel] + " error"});
-        return -1;
-      }
-      files_.write(file, std::to_string(values[kind]));
+  if (layout_.multicolor()) {
+    return show_multicolor(color, on_time, off_time, outcome) ? 0 : -1;
+  }
+  for (std::size_t device = 0; device < layout_.device_count; ++device) {
+    const auto level = static_cast<int32_t>((color >> (16 - 8 * device)) & 0xFF);
+    if (!show_separate(device, level, on_time, off_time, outcome)) {
+      return -1;
     }
   }
   return 0;
@@ -101,16 +139,17 @@ Outcome LightModel::turn_on_multi(int32_t light_id, const std::vector<QorLightCo
   return outcome;
 }
 
-// All three brightness files get 0 whatever each write gives; each failure is named and fails
+// Every device's brightness gets 0 whatever each write gives; each failure is named and fails
 // the call.
 Outcome LightModel::turn_off(int32_t light_id) {
   if (!drivable(light_id)) {
     return {-2, {{kError, "light id is error, id is %" + shown(std::to_string(light_id))}}};
   }
   Outcome outcome;
-  for (FileIndex file = 0; file < kFileCount; file += 3) {
+  for (std::size_t device = 0; device < layout_.device_count; ++device) {
+    const FileIndex file = layout_.file_of(device, FileRole::kBrightness);
     if (!files_.writable(file)) {
-      outcome.records.push_back({kError, "write led_file error"});
+      outcome.records.push_back({kError, write_failure(FileRole::kBrightness)});
       outcome.status = -1;
     }
     files_.write(file, "0");

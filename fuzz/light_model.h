@@ -1,28 +1,39 @@
-// A reference model of the four exported functions, kept apart from the library's code: for each
-// call it gives the status and the log records to expect, and it updates the expected LED files
-// and battery light state. The fuzzer holds the library to it after every call.
+// A reference model of the four exported functions in one build mode, kept apart from the
+// library's code: for each call it gives the status and the log records to expect, and it updates
+// the expected LED files and battery light state. The fuzzer holds the library to it after every
+// call.
 #ifndef QORLIGHT_FUZZ_LIGHT_MODEL_H
 #define QORLIGHT_FUZZ_LIGHT_MODEL_H
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "led_layout.h"
 #include "model_led_files.h"
 #include "qorlight/types.h"
-#include "support/log_capture.h"
 
 namespace qorlight::fuzz {
+
+inline constexpr int32_t kInfo = 4;
+inline constexpr int32_t kError = 6;
+
+/// A log record as the model predicts it: level and text.
+struct Record {
+  int32_t level;
+  std::string text;
+};
 
 /// The status and the records, in order, that one call should give.
 struct Outcome {
   int32_t status = 0;
-  std::vector<testing::Record> records;
+  std::vector<Record> records;
 };
 
 class LightModel {
  public:
-  explicit LightModel(ModelLedFiles& files) : files_(files) {}
+  LightModel(const LedLayout& layout, ModelLedFiles& files) : layout_(layout), files_(files) {}
 
   /// Back to a freshly loaded library: battery light dark, privacy switch on, debug off.
   void reset();
@@ -38,9 +49,14 @@ class LightModel {
 
  private:
   std::string shown(const std::string& value) const;
-  int32_t show_color(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
   Outcome refuse(int32_t status, const char* reason, const char* operation) const;
+  int32_t show_color(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
+  bool show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
+                     Outcome& outcome);
+  bool show_multicolor(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
+  bool put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome);
 
+  const LedLayout& layout_;
   ModelLedFiles& files_;
   LightState battery_{};
   bool privacy_switch_ = true;

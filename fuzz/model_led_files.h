@@ -1,57 +1,58 @@
-// What the fuzzer expects the nine simulated LED files to hold, and which of them a write can
-// reach, as files break and heal between calls.
+// What the fuzzer expects the LED files of one build mode to hold, and which of them a write can
+// reach, as files break and are restored between calls.
 #ifndef QORLIGHT_FUZZ_MODEL_LED_FILES_H
 #define QORLIGHT_FUZZ_MODEL_LED_FILES_H
 
 #include <array>
-#include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "support/led_tree.h"
+#include "led_layout.h"
+#include "reused_led_tree.h"
 
 namespace qorlight::fuzz {
-
-/// Index of a file in `testing::LedTree::file_names()`: 3 × channel (red 0, green 1, blue 2)
-/// plus 0 for brightness, 1 for delay_on, 2 for delay_off.
-using FileIndex = std::size_t;
-inline constexpr std::size_t kFileCount = 9;
 
 class ModelLedFiles {
  public:
   /// `root` says whether the process writes as root, which ignores a file's mode.
-  explicit ModelLedFiles(bool root) : root_(root) { reset(); }
+  ModelLedFiles(const LedLayout& layout, bool root);
 
-  /// Every file regular and holding `testing::kUntouched`, as `LedTree::reset` leaves them.
-  void reset();
+  /// Whether `file` is as in a fresh tree: a regular, writable file holding `kUntouched`.
+  bool fresh(FileIndex file) const;
+  /// Makes `file` fresh, as `ReusedLedTree::restore(file, kUntouched)` does.
+  void renew(FileIndex file) { restore(file, kUntouched); }
 
   /// Whether opening `file` for writing with create and truncate, and writing to it, succeeds.
   bool writable(FileIndex file) const;
 
   /// Records a successful write of `text`; ignored for a file that is not writable.
-  void write(FileIndex file, const std::string& text);
+  void write(FileIndex file, std::string_view text);
 
-  /// What `LedTree::read` gives for `file`.
-  std::string read(FileIndex file) const;
+  /// The content of `file`, or nullptr when `ReusedLedTree::read` cannot read it.
+  const std::string* read(FileIndex file) const;
 
-  /// The file is a regular file again holding `kHealed`, its device directory present.
-  void heal(FileIndex file);
+  /// As `ReusedLedTree::restore`.
+  void restore(FileIndex file, std::string_view content);
 
-  /// `heal`, then the fault as `LedTree::break_file` makes it.
-  void break_file(FileIndex file, testing::FileFault fault);
-
-  static constexpr const char* kHealed = "healed";
+  /// As `ReusedLedTree::break_file`.
+  void break_file(FileIndex file, FileFault fault);
 
  private:
-  enum class Kind { kAbsent, kRegular, kDirectory, kFullDevice };
+  /// kOther: a directory, a link or a device node, which no write reaches and which reads as
+  /// missing.
+  enum class Kind { kAbsent, kRegular, kOther };
   struct File {
-    Kind kind = Kind::kRegular;
+    Kind kind = Kind::kAbsent;
     bool read_only = false;
     std::string content;
   };
 
+  bool device_present(FileIndex file) const { return device_present_[layout_.files[file].device]; }
+
+  const LedLayout& layout_;
   bool root_;
-  std::array<bool, 3> device_present_{};
-  std::array<File, kFileCount> files_{};
+  std::array<bool, kMaxDevices> device_present_{};
+  std::array<File, kMaxFiles> files_{};
 };
 
 }  // namespace qorlight::fuzz

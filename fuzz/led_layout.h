@@ -1,0 +1,62 @@
+// The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
+// device directories under sys/class/leds and, in each, the files the library may write (and a
+// separate LED's trigger, which only the trigger-aware build writes). Written here on purpose
+// rather than taken from the library, so that a wrong table in the library shows.
+#ifndef QORLIGHT_FUZZ_LED_LAYOUT_H
+#define QORLIGHT_FUZZ_LED_LAYOUT_H
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace qorlight::fuzz {
+
+/// The build modes, each fuzzed against its own build of the library.
+enum class LedMode { kDefault, kTriggers, kNamed, kMulticolor };
+
+/// The mode as the fuzz programs and the CI stage name it: "default", "triggers", ...
+std::string_view mode_name(LedMode mode);
+
+/// What an LED file controls; one file per role and device.
+enum class FileRole { kBrightness, kDelayOn, kDelayOff, kTrigger, kMultiIntensity };
+
+/// Index of a file in `LedLayout::files`.
+using FileIndex = std::size_t;
+inline constexpr std::size_t kMaxFiles = 12;
+inline constexpr std::size_t kMaxDevices = 3;
+
+struct LedFile {
+  std::size_t device;  ///< index in `LedLayout::devices`
+  FileRole role;
+  const char* name;  ///< "brightness", "delay_on", ...
+};
+
+struct LedLayout {
+  LedMode mode;
+  std::size_t device_count;
+  /// Directory names under sys/class/leds: red, green, blue (separate LEDs), or the one
+  /// multicolor device.
+  std::array<const char*, kMaxDevices> devices;
+  /// Record naming a device whose write failed: "operate G_RED_LED error", ...
+  std::array<const char*, kMaxDevices> device_failures;
+  std::size_t file_count;
+  /// Device by device.
+  std::array<LedFile, kMaxFiles> files;
+  /// For the multicolor device: which color byte each of the three intensities is, as in its
+  /// multi_index (0 red, 1 green, 2 blue).
+  std::array<std::size_t, 3> multi_index;
+
+  bool multicolor() const { return mode == LedMode::kMulticolor; }
+  bool selects_trigger() const { return mode == LedMode::kTriggers; }
+  /// The file of `role` on `device`; every role the mode writes exists on every device.
+  FileIndex file_of(std::size_t device, FileRole role) const;
+};
+
+const LedLayout& layout_of(LedMode mode);
+
+/// The record a failed write of a file of `role` gives: "write led_file error", ...
+const char* write_failure(FileRole role);
+
+}  // namespace qorlight::fuzz
+
+#endif  // QORLIGHT_FUZZ_LED_LAYOUT_H
