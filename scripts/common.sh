@@ -31,4 +31,4 @@ BUILD_PACKAGES+=(libbenchmark-dev strace valgrind)
 BUILD_PACKAGES+=(libcli11-dev)
 
 # The number of parallel jobs for builds and tests.
-jobs() { nproc 2>/dev/null || echo 2; }
+parallel_jobs() { nproc 2>/dev/null || echo 2; }

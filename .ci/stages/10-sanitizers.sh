@@ -11,10 +11,10 @@ ensure_packages "${BUILD_PACKAGES[@]}" libasan8 libubsan1 libtsan2
 for preset in asan tsan; do
   echo "--- ${preset}"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(jobs)"
+  cmake --build --preset "$preset" -j "$(parallel_jobs)"
   log="build/${preset}/sanitizer-tests.log"
   status=0
-  timeout 600 ctest --preset "$preset" -j "$(jobs)" -V --output-log "$log" >/dev/null || status=$?
+  timeout 600 ctest --preset "$preset" -j "$(parallel_jobs)" -V --output-log "$log" >/dev/null || status=$?
   grep -E "^[0-9]+% tests passed" "$log" || true
   reports=$(grep -cE "ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|runtime error:" "$log" || true)
   echo "${preset}: ${reports} sanitizer reports"

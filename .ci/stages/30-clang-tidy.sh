@@ -11,7 +11,7 @@ cmake --preset ci >/dev/null
 files=$(grep -c "\"file\": \"$PWD/src/" build/ci/compile_commands.json)
 log=build/ci/clang-tidy.log
 status=0
-run-clang-tidy-14 -p build/ci -j "$(jobs)" -quiet "$PWD/src/" 2>&1 |
+run-clang-tidy-14 -p build/ci -j "$(parallel_jobs)" -quiet "$PWD/src/" 2>&1 |
   sed 's/\x1b\[[0-9;]*m//g' >"$log" || status=$?
 findings=$(grep -cE "(warning|error): .*\[[a-z0-9.-]+(,-warnings-as-errors)?\]$" "$log" || true)
 echo "clang-tidy: ${files} compilations of src/ checked, ${findings} findings"

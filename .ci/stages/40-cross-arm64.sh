@@ -14,7 +14,7 @@ timeout 300 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORLIGHT_WARNINGS_AS_ERRORS=ON \
   -DQORLIGHT_BUILD_BENCH=OFF
 echo "not cross-built: the benchmark and the count tests (no Google Benchmark or strace for arm64)"
-timeout 600 cmake --build "$build" -j "$(jobs)"
+timeout 600 cmake --build "$build" -j "$(parallel_jobs)"
 
 machine=$(readelf -h "$build/src/libqorlight.so" | sed -n 's/^ *Machine: *//p')
 echo "libqorlight.so built for: $machine"
@@ -22,7 +22,7 @@ echo "libqorlight.so built for: $machine"
 
 log="$build/ctest.log"
 status=0
-timeout 900 ctest --test-dir "$build" -j "$(jobs)" --output-on-failure --timeout 120 \
+timeout 900 ctest --test-dir "$build" -j "$(parallel_jobs)" --output-on-failure --timeout 120 \
   > "$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   tail -n 200 "$log"

@@ -20,7 +20,7 @@ build=build/system-zelog
 timeout 300 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQORLIGHT_WARNINGS_AS_ERRORS=ON -DQORLIGHT_SYSTEM_ZELOG=ON \
   -DCMAKE_LIBRARY_PATH="$platform_libdir"
-timeout 600 cmake --build "$build" -j "$(jobs)"
+timeout 600 cmake --build "$build" -j "$(parallel_jobs)"
 
 found=$(sed -n 's/^QORLIGHT_ZELOG_LIBRARY:FILEPATH=//p' "$build/CMakeCache.txt")
 echo "libzelog.so linked: $found"
@@ -30,4 +30,4 @@ if [ -e "$build/platform/zelog/libzelog.so" ]; then
   exit 1
 fi
 
-timeout 600 ctest --test-dir "$build" -j "$(jobs)" --output-on-failure
+timeout 600 ctest --test-dir "$build" -j "$(parallel_jobs)" --output-on-failure

@@ -39,7 +39,7 @@ if [ -n "$looked_for" ]; then
   echo "$looked_for" >&2
   exit 1
 fi
-timeout 600 cmake --build "$build" -j "$(jobs)" >"$work/build.log" 2>&1 ||
+timeout 600 cmake --build "$build" -j "$(parallel_jobs)" >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; exit 1; }
 # Every ELF file the build made, shared libraries and programs.
 built=$(cd "$build" &&

@@ -19,7 +19,7 @@ ensure_packages cmake ninja-build g++ binutils abigail-tools
 build=build/abi
 timeout 300 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQORLIGHT_BUILD_TESTS=OFF -DQORLIGHT_BUILD_SIM=OFF -DQORLIGHT_BUILD_BENCH=OFF >/dev/null
-timeout 600 cmake --build "$build" -j "$(jobs)" --target qorlight >/dev/null
+timeout 600 cmake --build "$build" -j "$(parallel_jobs)" --target qorlight >/dev/null
 library=$(readlink -f "$build/src/libqorlight.so")
 soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 baseline="abi/${soname}.abi"

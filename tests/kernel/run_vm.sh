@@ -67,7 +67,7 @@ for mode in "${modes[@]}"; do
   # shellcheck disable=SC2046 # the options are words without blanks
   cmake -S . -B "$work/$mode" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQORLIGHT_WARNINGS_AS_ERRORS=ON $(mode_options "$mode") >/dev/null
-  cmake --build "$work/$mode" -j "$(jobs)" --target qorlight_kernel_test
+  cmake --build "$work/$mode" -j "$(parallel_jobs)" --target qorlight_kernel_test
   programs+=("$mode=$work/$mode/tests/kernel/qorlight_kernel_test")
 done
 
