@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,10 +17,12 @@ constexpr std::size_t kContentShown = 32;
 // Never follows a link, never waits for a fifo's writer, never takes a terminal over.
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-std::string path_of(std::string_view channel, std::string_view attribute) {
+std::string path_of(std::string_view name) {
   std::string path(kLedDirectory);
-  return path.append("/").append(channel).append("/").append(attribute);
+  return path.append("/").append(name);
 }
+
+std::string_view attribute_of(std::string_view name) { return name.substr(name.rfind('/') + 1); }
 
 std::string failure(const std::string& what, const std::string& path) {
   return what + " " + path + ": " + std::strerror(errno);
@@ -89,23 +92,29 @@ LedFile read_file(const std::string& path) {
   return file;
 }
 
-bool write_zero(int fd) {
-  const bool written = write(fd, "0", 1) == 1;
+// Writes the initial content of file `name` to `fd` and closes it.
+bool write_initial(int fd, std::string_view name) {
+  const std::string_view content = initial_content(name);
+  const bool written =
+      write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   return close(fd) == 0 && written;
 }
 
-// A new regular file at `path` holding "0"; fails rather than replace anything standing there.
-bool create_zero(const std::string& path, std::string& error) {
+// A new regular file for `name` holding its initial content; fails rather than replace anything
+// standing there.
+bool create_initial(std::string_view name, std::string& error) {
+  const std::string path = path_of(name);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644);
-  if (fd < 0 || !write_zero(fd)) {
+  if (fd < 0 || !write_initial(fd, name)) {
     error = failure("cannot create", path);
     return false;
   }
   return true;
 }
 
-// The regular file at `path` holding "0" again.
-bool rewrite_zero(const std::string& path, std::string& error) {
+// The regular file of `name` holding its initial content again.
+bool rewrite_initial(std::string_view name, std::string& error) {
+  const std::string path = path_of(name);
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | kOpenFlags);
   struct stat status {};
   if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
@@ -113,20 +122,21 @@ bool rewrite_zero(const std::string& path, std::string& error) {
     error = path + " changed while qorlight-sim was writing it; left in place";
     return false;
   }
-  if (fd < 0 || !write_zero(fd)) {
+  if (fd < 0 || !write_initial(fd, name)) {
     error = failure("cannot write", path);
     return false;
   }
   return true;
 }
 
-// `break`'s link at `path` a regular file holding "0" again.
-bool mend(const std::string& path, std::string& error) {
+// `break`'s link at file `name` a regular file holding its initial content again.
+bool mend(std::string_view name, std::string& error) {
+  const std::string path = path_of(name);
   if (unlink(path.c_str()) != 0) {
     error = failure("cannot remove", path);
     return false;
   }
-  return create_zero(path, error);
+  return create_initial(name, error);
 }
 
 // Each step of the walk from the working directory to `directory`: a directory, made if missing.
@@ -150,16 +160,10 @@ bool enter_directories(const std::string& directory, std::string& error) {
   }
 }
 
+// Calls `visit` with each file's name until it returns false.
 template <typename Visit>
 bool for_each_led_file(Visit visit) {
-  for (const std::string_view channel : kLedChannels) {
-    for (const std::string_view attribute : kLedAttributes) {
-      if (!visit(path_of(channel, attribute))) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return std::all_of(led_files().begin(), led_files().end(), visit);
 }
 
 }  // namespace
@@ -183,41 +187,58 @@ bool blocks_library(const LedFile& file) {
 }
 
 bool has_foreign(const LedTree& tree) {
-  for (const LedChannel& channel : tree) {
-    for (const LedFile& file : channel.files) {
-      if (file.state == LedFile::State::kForeign) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return std::any_of(tree.entries.begin(), tree.entries.end(), [](const LedTree::Entry& entry) {
+    return entry.file.state == LedFile::State::kForeign;
+  });
+}
+
+const std::vector<std::string>& led_files() {
+  static const std::vector<std::string> files = testing::led_mode_files(kSimMode);
+  return files;
 }
 
 bool is_led_file(std::string_view name) {
-  for (const std::string_view channel : kLedChannels) {
-    for (const std::string_view attribute : kLedAttributes) {
-      if (name == path_of(channel, attribute).substr(kLedDirectory.size() + 1)) {
-        return true;
-      }
+  return std::find(led_files().begin(), led_files().end(), name) != led_files().end();
+}
+
+std::string example_led_file(const LedMode& mode) {
+  return std::string(mode.leds[1]) + "/delay_on";
+}
+
+bool written_by_library(const LedMode& mode, std::string_view name) {
+  return mode.column != testing::kSeparate || attribute_of(name) != "trigger";
+}
+
+std::string_view initial_content(std::string_view name) {
+  return attribute_of(name) == "trigger" ? "none" : "0";
+}
+
+const LedFile& LedTree::file(std::string_view led, std::string_view attribute) const {
+  static const LedFile kMissing;
+  for (const Entry& entry : entries) {
+    if (entry.name.size() == led.size() + 1 + attribute.size() &&
+        std::string_view(entry.name).substr(0, led.size()) == led &&
+        entry.name[led.size()] == '/' && attribute_of(entry.name) == attribute) {
+      return entry.file;
     }
   }
-  return false;
+  return kMissing;
 }
 
 bool create_tree(std::string& error) {
-  for (const std::string_view channel : kLedChannels) {
-    std::string directory(kLedDirectory);
-    if (!enter_directories(directory.append("/").append(channel), error)) {
+  for (const std::string& name : led_files()) {
+    if (!enter_directories(path_of(name.substr(0, name.rfind('/'))), error)) {
       return false;
     }
   }
-  return for_each_led_file([&error](const std::string& path) {
-    return survey(path).state != LedFile::State::kMissing || create_zero(path, error);
+  return for_each_led_file([&error](const std::string& name) {
+    return survey(path_of(name)).state != LedFile::State::kMissing || create_initial(name, error);
   });
 }
 
 bool reset_tree(std::string& error) {
-  if (!create_tree(error) || !for_each_led_file([&error](const std::string& path) {
+  if (!create_tree(error) || !for_each_led_file([&error](const std::string& name) {
+        const std::string path = path_of(name);
         const LedFile file = survey(path);
         if (file.state == LedFile::State::kForeign) {
           error = foreign_error(path, file);
@@ -227,15 +248,14 @@ bool reset_tree(std::string& error) {
       })) {
     return false;
   }
-  return for_each_led_file([&error](const std::string& path) {
-    return survey(path).state == LedFile::State::kBroken ? mend(path, error)
-                                                         : rewrite_zero(path, error);
+  return for_each_led_file([&error](const std::string& name) {
+    return survey(path_of(name)).state == LedFile::State::kBroken ? mend(name, error)
+                                                                  : rewrite_initial(name, error);
   });
 }
 
 bool break_led_file(std::string_view name, std::string& error) {
-  std::string path(kLedDirectory);
-  path.append("/").append(name);
+  const std::string path = path_of(name);
   const LedFile file = survey(path);
   switch (file.state) {
     case LedFile::State::kBroken:
@@ -259,25 +279,21 @@ bool break_led_file(std::string_view name, std::string& error) {
   return true;
 }
 
-bool repair_tree(int& repaired, std::string& error) {
-  repaired = 0;
-  return for_each_led_file([&](const std::string& path) {
-    if (survey(path).state != LedFile::State::kBroken) {
+bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
+  repaired.clear();
+  return for_each_led_file([&](const std::string& name) {
+    if (survey(path_of(name)).state != LedFile::State::kBroken) {
       return true;
     }
-    ++repaired;
-    return mend(path, error);
+    repaired.push_back(name);
+    return mend(name, error);
   });
 }
 
 LedTree read_tree() {
   LedTree tree;
-  for (std::size_t channel = 0; channel < kLedChannels.size(); ++channel) {
-    tree[channel].name = kLedChannels[channel];
-    for (std::size_t attribute = 0; attribute < kLedAttributes.size(); ++attribute) {
-      tree[channel].files[attribute] =
-          read_file(path_of(kLedChannels[channel], kLedAttributes[attribute]));
-    }
+  for (const std::string& name : led_files()) {
+    tree.entries.push_back({name, read_file(path_of(name))});
   }
   return tree;
 }
