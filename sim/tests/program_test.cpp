@@ -265,7 +265,13 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
   const std::string blue = led_of(2) + "/";
   if (kMulticolorBuild) {
     // The failed battery turn-on stopped at brightness, after the orange intensities.
-    EXPECT_EQ(led(blue + "trigger") + " " + led(blue + "multi_intensity"), "none 128 0 255");
+    const std::map<std::string, std::string> orange = {
+        {"red", "255"}, {"green", "128"}, {"blue", "0"}};
+    std::string intensities;
+    for (const char* color : kConfiguredLedMode.multi_index) {
+      intensities += (intensities.empty() ? "" : " ") + orange.at(color);
+    }
+    EXPECT_EQ(led(blue + "trigger") + " " + led(blue + "multi_intensity"), "none " + intensities);
   } else {
     // The failed battery turn-on wrote nothing: blue still blinks the notification's blue.
     EXPECT_EQ(led(led_of(1) + "/brightness"), "0");
