@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/configured_led_mode.h"
+#include "support/led_file_ops.h"
 
 namespace qorlight::sim {
 
@@ -19,12 +20,12 @@ using testing::LedMode;
 /// The LED mode of the tree and its display: the one the library is configured for.
 inline constexpr const LedMode& kSimMode = testing::kConfiguredLedMode;
 
-/// The LED class directory, relative to the working directory.
-inline constexpr std::string_view kLedDirectory = "sys/class/leds";
-
-/// What `break` links an LED file to. The library refuses to write through any link, so such a
-/// link makes every write fail; a link to exactly this target counts as `break`'s own.
-inline constexpr std::string_view kBreakTarget = "/dev/full";
+// The tree's directory, the link `break` makes and the state of one file are the tests' too.
+using testing::foreign_name;
+using testing::ForeignName;
+using testing::kBreakTarget;
+using testing::kLedDirectory;
+using testing::LedFile;
 
 /// The tree's files as "LED/ATTRIBUTE" ("green/delay_on", "rgb:status/multi_intensity"), in
 /// the order of `led_mode_files`.
@@ -42,34 +43,6 @@ bool written_by_library(const LedMode& mode, std::string_view name);
 
 /// What the simulator puts in a new or repaired file `name`: "none" in a trigger, "0" elsewhere.
 std::string_view initial_content(std::string_view name);
-
-/// One LED file as it stands.
-struct LedFile {
-  enum class State {
-    kOrdinary,  ///< a regular file; `content` holds (the start of) what it holds
-    kBroken,    ///< `break`'s link, so every write fails
-    kForeign,   ///< something the simulator did not make; `foreign` says what
-    kMissing,
-  };
-  enum class Foreign { kDirectory, kLink, kFifo, kSocket, kDevice, kUnreadable };
-
-  State state = State::kMissing;
-  std::string content;
-  bool cut = false;  ///< the file holds more than `content`
-  Foreign foreign = Foreign::kUnreadable;
-
-  bool operator==(const LedFile& other) const {
-    return state == other.state && content == other.content && cut == other.cut &&
-           foreign == other.foreign;
-  }
-};
-
-/// How a foreign file is named in a sentence ("a directory") and in a column of values ("dir").
-struct ForeignName {
-  std::string_view sentence;
-  std::string_view column;
-};
-ForeignName foreign_name(LedFile::Foreign foreign);
 
 /// True when the library must not be called while `file` stands: its write would wait for a
 /// fifo's reader, or reach a device. Any other foreign file just makes the write fail.
