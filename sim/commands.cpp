@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "display.h"
 #include "led_tree.h"
@@ -18,28 +18,34 @@ namespace qorlight::sim {
 namespace {
 
 struct TourStep {
-  std::string_view narration;
-  std::string_view request;
+  std::string narration;
+  std::string request;
   int32_t expected_status;
 };
 
-constexpr std::array<TourStep, 12> kTour = {{
-    {"The light service asks for the lights; the two it cannot drive are logged.", "info", 0},
-    {"The battery light turns red.", "on battery FF0000", 0},
-    {"A notification while the battery light is on is accepted and held back.",
-     "on notifications 00FF00", 0},
-    {"The battery light goes off and no longer holds notifications back.", "off battery", 0},
-    {"A notification blinks blue, 500 ms on and 500 ms off.",
-     "on notifications 0000FF blink 500 500", 0},
-    {"Refused: light 3 (attention) cannot be driven.", "on 3 FFFFFF", -2},
-    {"With the privacy switch off, the records show their values.", "privacy off", 0},
-    {"Refused: there is no flash mode 7.", "on notifications FFFFFF mode 7 500 500", -3},
-    {"Refused: a light takes one color at a time.", "multi notifications FF0000 00FF00", -3},
-    {"Green's delay_on file now fails every write.", "break green/delay_on", 0},
-    {"A blinking cyan notification stops at that file; the writes before it stay.",
-     "on notifications 00FFFF blink 200 200", -1},
-    {"The file is whole again.", "repair", 0},
-}};
+// The steps and their statuses are those of every LED mode; only the broken file is the mode's.
+std::vector<TourStep> tour() {
+  const bool multicolor = kSimMode.column == testing::kMulticolor;
+  return {
+      {"The light service asks for the lights; the two it cannot drive are logged.", "info", 0},
+      {"The battery light turns red.", "on battery FF0000", 0},
+      {"A notification while the battery light is on is accepted and held back.",
+       "on notifications 00FF00", 0},
+      {"The battery light goes off and no longer holds notifications back.", "off battery", 0},
+      {"A notification blinks blue, 500 ms on and 500 ms off.",
+       "on notifications 0000FF blink 500 500", 0},
+      {"Refused: light 3 (attention) cannot be driven.", "on 3 FFFFFF", -2},
+      {"With the privacy switch off, the records show their values.", "privacy off", 0},
+      {"Refused: there is no flash mode 7.", "on notifications FFFFFF mode 7 500 500", -3},
+      {"Refused: a light takes one color at a time.", "multi notifications FF0000 00FF00", -3},
+      {multicolor ? "The LED's delay_on file now fails every write."
+                  : "Green's delay_on file now fails every write.",
+       "break " + example_led_file(kSimMode), 0},
+      {"A blinking cyan notification stops at that file; the writes before it stay.",
+       "on notifications 00FFFF blink 200 200", -1},
+      {"The file is whole again.", "repair", 0},
+  };
+}
 
 }  // namespace
 
@@ -78,8 +84,9 @@ int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool
       << "<private>.\n";
   Session session(out, swatch);
   bool as_expected = true;
-  for (std::size_t index = 0; index < kTour.size(); ++index) {
-    const TourStep& step = kTour[index];
+  const std::vector<TourStep> steps = tour();
+  for (std::size_t index = 0; index < steps.size(); ++index) {
+    const TourStep& step = steps[index];
     out << '\n' << index + 1 << ". " << step.narration << "\n> " << step.request << '\n';
     const ParsedLine parsed = parse_line(step.request);
     if (!parsed.request) {
@@ -130,7 +137,7 @@ int run_script(LineReader& in, const std::string& source, std::ostream& out, std
 
 int show_tree(std::ostream& out, bool swatch) {
   const LedTree tree = read_tree();
-  print_leds(out, tree, swatch, false);
+  print_leds(out, kSimMode, tree, swatch, false);
   return has_foreign(tree) ? kExitRefused : kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "printable.h"
 #include "qorlight/status.h"
@@ -33,16 +34,6 @@ std::string_view status_meaning(int32_t status) {
     default:
       return "not a status of the library";
   }
-}
-
-// The stand-in's names for the levels 3 to 7.
-std::string_view level_name(int32_t level) {
-  constexpr std::array<std::string_view, 5> kNames = {"DEBUG", "INFO", "WARN", "ERROR", "FATAL"};
-  constexpr int32_t kFirst = 3;
-  if (level < kFirst || level >= kFirst + static_cast<int32_t>(kNames.size())) {
-    return "LEVEL?";
-  }
-  return kNames[static_cast<std::size_t>(level - kFirst)];
 }
 
 // The content without the one line end that a kernel's own attribute files end with.
@@ -82,50 +73,106 @@ std::string shown(const LedFile& file) {
   return "missing";
 }
 
-// How one channel shows, as the kernel would drive it from these files: "off", "steady" or
-// "blinking ...", empty when the brightness is not a number. `left_over`: lit, with delay
-// values that a steady request did not write.
-struct ChannelState {
+// Why an LED's state cannot be told from `file`, its `attribute` ("red brightness is broken").
+std::string unreadable(std::string_view led, std::string_view attribute, const LedFile& file) {
+  const std::string what = std::string(led) + " " + std::string(attribute) + " is ";
+  switch (file.state) {
+    case LedFile::State::kOrdinary:
+      return what + (attribute == "trigger" ? quoted(value_text(file)) + ", neither none nor timer"
+                     : attribute == "multi_intensity" ? "not three intensities"
+                                                      : "not a number");
+    case LedFile::State::kForeign:
+      return what + std::string(foreign_name(file.foreign).sentence);
+    default:
+      return what + shown(file);
+  }
+}
+
+// How one LED shows, as the kernel would drive it from its files: "off", "steady" or
+// "blinking ...", or empty with `unknown` saying why it cannot be told. `left_over`: lit, with
+// delay values that a steady request did not write.
+struct LedState {
   std::string shows;
+  std::string unknown;
   bool left_over = false;
 };
 
-ChannelState channel_state(const LedChannel& channel, bool steady_requested) {
-  const std::optional<int32_t> brightness = number_in(channel.brightness());
+LedState showing(std::string shows, bool left_over = false) {
+  return {std::move(shows), {}, left_over};
+}
+
+LedState unknown_state(std::string why) { return {{}, std::move(why), false}; }
+
+std::string blinking(int32_t on_time, int32_t off_time) {
+  return "blinking " + std::to_string(on_time) + " ms on, " + std::to_string(off_time) + " ms off";
+}
+
+// A lit LED of `led` whose trigger decides: "none" is steady, "timer" blinks with delays of at
+// least 1.
+LedState triggered_state(const LedTree& tree, std::string_view led) {
+  const LedFile& trigger = tree.file(led, "trigger");
+  const std::string_view name = trigger.state == LedFile::State::kOrdinary && !trigger.cut
+                                    ? value_text(trigger)
+                                    : std::string_view();
+  if (name == "none") {
+    return showing("steady");
+  }
+  if (name != "timer") {
+    return unknown_state(unreadable(led, "trigger", trigger));
+  }
+  for (const std::string_view delay : {"delay_on", "delay_off"}) {
+    if (!number_in(tree.file(led, delay))) {
+      return unknown_state(unreadable(led, delay, tree.file(led, delay)));
+    }
+  }
+  const int32_t on_time = *number_in(tree.file(led, "delay_on"));
+  const int32_t off_time = *number_in(tree.file(led, "delay_off"));
+  return showing(on_time >= 1 && off_time >= 1 ? blinking(on_time, off_time) : "steady");
+}
+
+// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1.
+LedState channel_state(const LedMode& mode, const LedTree& tree, std::string_view led,
+                       bool steady_requested) {
+  const LedFile& brightness_file = tree.file(led, "brightness");
+  const std::optional<int32_t> brightness = number_in(brightness_file);
   if (!brightness) {
-    return {};
+    return unknown_state(unreadable(led, "brightness", brightness_file));
   }
   if (*brightness == 0) {
-    return {"off"};
+    return showing("off");
   }
-  const std::optional<int32_t> on_time = number_in(channel.delay_on());
-  const std::optional<int32_t> off_time = number_in(channel.delay_off());
+  if (mode.column == testing::kTriggers) {
+    return triggered_state(tree, led);
+  }
+  const std::optional<int32_t> on_time = number_in(tree.file(led, "delay_on"));
+  const std::optional<int32_t> off_time = number_in(tree.file(led, "delay_off"));
   if (!on_time || !off_time || *on_time < 1 || *off_time < 1) {
-    return {"steady"};
+    return showing("steady");
   }
   if (steady_requested) {
-    return {"steady", true};
+    return showing("steady", true);
   }
-  return {"blinking " + std::to_string(*on_time) + " ms on, " + std::to_string(*off_time) +
-          " ms off"};
+  return showing(blinking(*on_time, *off_time));
 }
 
-uint8_t channel_byte(const LedChannel& channel) {
-  return static_cast<uint8_t>(std::clamp(number_in(channel.brightness()).value_or(0), 0, 255));
+uint8_t byte_of(const LedFile& file) {
+  return static_cast<uint8_t>(std::clamp(number_in(file).value_or(0), 0, 255));
 }
+
+// The red, green and blue a display shows, and how.
+struct Light {
+  std::array<uint8_t, 3> rgb{};
+  std::string state;
+};
 
 // Shared by all lit channels, or "mixed" when they disagree, as after a failed write.
-std::string light_state(const LedTree& tree, bool steady_requested) {
+std::string separate_light_state(const LedMode& mode, const LedTree& tree, bool steady_requested) {
   std::string common = "off";
   bool left_over = false;
-  for (const LedChannel& channel : tree) {
-    const ChannelState state = channel_state(channel, steady_requested);
+  for (const char* led : mode.leds) {
+    const LedState state = channel_state(mode, tree, led, steady_requested);
     if (state.shows.empty()) {
-      return "unknown: " + std::string(channel.name) + " brightness " +
-             (channel.brightness().state == LedFile::State::kOrdinary ? "is not a number"
-              : channel.brightness().state == LedFile::State::kForeign
-                  ? "is " + std::string(foreign_name(channel.brightness().foreign).sentence)
-                  : "is " + shown(channel.brightness()));
+      return "unknown: " + state.unknown;
     }
     left_over = left_over || state.left_over;
     if (state.shows == "off" || state.shows == common) {
@@ -142,17 +189,119 @@ std::string light_state(const LedTree& tree, bool steady_requested) {
                    : common;
 }
 
-void print_foreign_notes(std::ostream& out, const LedTree& tree) {
-  for (const LedChannel& channel : tree) {
-    for (std::size_t index = 0; index < channel.files.size(); ++index) {
-      const LedFile& file = channel.files[index];
-      if (file.state != LedFile::State::kForeign) {
-        continue;
+// The file's value padded to the column, so that the files of LEDs line up.
+void print_file(std::ostream& out, std::string_view attribute, const LedFile& file, bool first) {
+  out << (first ? " " : "  ") << attribute << ' ' << std::left << std::setw(kValueWidth)
+      << shown(file) << std::right;
+}
+
+Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTree& tree,
+                          bool steady_requested) {
+  std::size_t width = 0;
+  for (const char* led : mode.leds) {
+    width = std::max(width, std::string_view(led).size());
+  }
+  Light light;
+  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+    const char* led = mode.leds[channel];
+    const LedState state = channel_state(mode, tree, led, steady_requested);
+    out << "  " << std::left << std::setw(static_cast<int>(width) + 1) << led << std::right;
+    bool first = true;
+    for (const char* attribute : {"brightness", "delay_on", "delay_off", "trigger"}) {
+      if (written_by_library(mode, std::string(led) + "/" + attribute)) {
+        print_file(out, attribute, tree.file(led, attribute), first);
+        first = false;
       }
-      out << "  note: " << channel.name << '/' << kLedAttributes[index] << " is "
-          << foreign_name(file.foreign).sentence << ", not the simulator's: left in place, "
-          << (blocks_library(file) ? "the library is not called\n" : "every write fails\n");
     }
+    out << "  " << (state.shows.empty() ? "unknown" : state.shows)
+        << (state.left_over ? ", delays left from an earlier blink" : "") << '\n';
+    light.rgb[channel] = byte_of(tree.file(led, "brightness"));
+  }
+  light.state = separate_light_state(mode, tree, steady_requested);
+  return light;
+}
+
+// The intensities of multi_intensity, in multi_index order; none unless there are exactly three
+// numbers.
+std::optional<std::array<int32_t, 3>> intensities_in(const LedFile& file) {
+  if (file.state != LedFile::State::kOrdinary || file.cut) {
+    return std::nullopt;
+  }
+  std::array<int32_t, 3> intensities{};
+  std::string_view rest = value_text(file);
+  for (std::size_t index = 0; index < intensities.size(); ++index) {
+    if (index > 0) {
+      if (rest.empty() || rest.front() != ' ') {
+        return std::nullopt;
+      }
+      rest.remove_prefix(1);
+    }
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), intensities[index]);
+    if (result.ec != std::errc()) {
+      return std::nullopt;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(result.ptr - rest.data()));
+  }
+  return rest.empty() ? std::optional(intensities) : std::nullopt;
+}
+
+// The one multicolor LED: each color shows its intensity scaled by the brightness, out of 255.
+LedState multicolor_state(const LedMode& mode, const LedTree& tree,
+                          const std::optional<std::array<int32_t, 3>>& intensities,
+                          std::array<uint8_t, 3>& rgb) {
+  const char* led = mode.leds[0];
+  const LedFile& brightness_file = tree.file(led, "brightness");
+  for (std::size_t index = 0; index < mode.multi_index.size(); ++index) {
+    const std::string_view color = mode.multi_index[index];
+    const std::size_t channel = color == "red" ? 0 : color == "green" ? 1 : 2;
+    const int32_t intensity = intensities ? std::clamp((*intensities)[index], 0, 255) : 0;
+    rgb[channel] = static_cast<uint8_t>(intensity * byte_of(brightness_file) / 255);
+  }
+  const std::optional<int32_t> brightness = number_in(brightness_file);
+  if (!brightness) {
+    return unknown_state(unreadable(led, "brightness", brightness_file));
+  }
+  if (!intensities && *brightness != 0) {
+    return unknown_state(unreadable(led, "multi_intensity", tree.file(led, "multi_intensity")));
+  }
+  if (rgb == std::array<uint8_t, 3>{}) {
+    return showing("off");
+  }
+  return triggered_state(tree, led);
+}
+
+// Its files and how it shows, then its intensities by color.
+Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree& tree) {
+  const char* led = mode.leds[0];
+  const LedFile& intensity_file = tree.file(led, "multi_intensity");
+  const std::optional<std::array<int32_t, 3>> intensities = intensities_in(intensity_file);
+  Light light;
+  const LedState state = multicolor_state(mode, tree, intensities, light.rgb);
+  light.state = state.shows.empty() ? "unknown: " + state.unknown : state.shows;
+  out << "  " << led << ' ';
+  bool first = true;
+  for (const char* attribute : {"brightness", "trigger", "delay_on", "delay_off"}) {
+    print_file(out, attribute, tree.file(led, attribute), first);
+    first = false;
+  }
+  out << "  " << (state.shows.empty() ? "unknown" : state.shows) << "\n  "
+      << std::string(std::string_view(led).size() + 1, ' ') << " multi_intensity "
+      << shown(intensity_file);
+  for (std::size_t index = 0; intensities && index < mode.multi_index.size(); ++index) {
+    out << (index == 0 ? ": " : ", ") << mode.multi_index[index] << ' ' << (*intensities)[index];
+  }
+  out << '\n';
+  return light;
+}
+
+void print_foreign_notes(std::ostream& out, const LedTree& tree) {
+  for (const LedTree::Entry& entry : tree.entries) {
+    if (entry.file.state != LedFile::State::kForeign) {
+      continue;
+    }
+    out << "  note: " << entry.name << " is " << foreign_name(entry.file.foreign).sentence
+        << ", not the simulator's: left in place, "
+        << (blocks_library(entry.file) ? "the library is not called\n" : "every write fails\n");
   }
 }
 
@@ -172,9 +321,10 @@ void print_status(std::ostream& out, int32_t status) {
 }
 
 void print_record(std::ostream& out, const ZeLogTestRecord& record) {
-  out << "  log: " << level_name(record.level) << " 0x" << std::hex << std::uppercase
-      << record.domain << std::dec << std::nouppercase << ' ' << record.tag << ": " << record.text
-      << '\n';
+  const int length = ZeLogTestFormatRecord(&record, nullptr, 0);
+  std::string line(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  ZeLogTestFormatRecord(&record, line.data(), line.size() + 1);
+  out << "  log: " << line << '\n';
 }
 
 void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
@@ -184,25 +334,18 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
   }
 }
 
-void print_leds(std::ostream& out, const LedTree& tree, bool swatch, bool steady_requested) {
-  for (const LedChannel& channel : tree) {
-    const ChannelState state = channel_state(channel, steady_requested);
-    out << "  " << std::left << std::setw(6) << channel.name;
-    for (std::size_t index = 0; index < channel.files.size(); ++index) {
-      out << (index == 0 ? " " : "  ") << kLedAttributes[index] << ' ' << std::setw(kValueWidth)
-          << shown(channel.files[index]);
-    }
-    out << std::right << "  " << (state.shows.empty() ? "unknown" : state.shows)
-        << (state.left_over ? ", delays left from an earlier blink" : "") << '\n';
-  }
-  const int red = channel_byte(tree[0]);
-  const int green = channel_byte(tree[1]);
-  const int blue = channel_byte(tree[2]);
-  out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << red
-      << std::setw(2) << green << std::setw(2) << blue << std::dec << std::nouppercase
-      << std::setfill(' ') << "  " << light_state(tree, steady_requested);
+void print_leds(std::ostream& out, const LedMode& mode, const LedTree& tree, bool swatch,
+                bool steady_requested) {
+  const Light light = mode.column == testing::kMulticolor
+                          ? print_multicolor_led(out, mode, tree)
+                          : print_separate_leds(out, mode, tree, steady_requested);
+  const auto [red, green, blue] = light.rgb;
+  out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
+      << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase
+      << std::setfill(' ') << "  " << light.state;
   if (swatch) {
-    out << "  \x1b[48;2;" << red << ';' << green << ';' << blue << 'm' << kSwatch << "\x1b[0m";
+    out << "  \x1b[48;2;" << int{red} << ';' << int{green} << ';' << int{blue} << 'm' << kSwatch
+        << "\x1b[0m";
   }
   out << '\n';
   print_foreign_notes(out, tree);

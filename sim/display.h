@@ -3,7 +3,6 @@
 #ifndef QORLIGHT_SIM_DISPLAY_H
 #define QORLIGHT_SIM_DISPLAY_H
 
-#include <array>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -30,12 +29,17 @@ void print_record(std::ostream& out, const ZeLogTestRecord& record);
 /// One line per light description, in the order given.
 void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
 
-/// One line per channel with its files and how it shows, then one for the combined light: its
-/// color #RRGGBB, its state and, with `swatch`, the color itself as a block of 24-bit terminal
-/// color; then a note for each foreign file. With `steady_requested` (the LEDs were last changed
-/// by a steady request, which writes only brightness), delay values are shown as left over from
-/// an earlier blink rather than as a blink.
-void print_leds(std::ostream& out, const LedTree& tree, bool swatch, bool steady_requested);
+/// The LEDs of `tree`, a tree of `mode`'s files. For separate LEDs one line per LED, named by its
+/// directory, with the files the library writes and how it shows; for a multicolor LED its files
+/// and then its intensities by color (multi_index order). Then one line for the combined light:
+/// its color #RRGGBB (a multicolor LED's intensities scaled by its brightness, out of 255), its
+/// state (off, steady, blinking, mixed or unknown, with why) and, with `swatch`, the color itself
+/// as a block of 24-bit terminal color; then a note for each foreign file. An LED with a trigger
+/// blinks only with "timer" and both delays at least 1. Without one, with `steady_requested` (the
+/// LEDs were last changed by a steady request, which writes only brightness), delay values are
+/// shown as left over from an earlier blink rather than as a blink.
+void print_leds(std::ostream& out, const LedMode& mode, const LedTree& tree, bool swatch,
+                bool steady_requested);
 
 }  // namespace qorlight::sim
 

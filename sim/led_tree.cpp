@@ -1,11 +1,6 @@
 #include "led_tree.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 
 namespace qorlight::sim {
 namespace {
@@ -13,169 +8,20 @@ namespace {
 // More than any value the library writes (11 characters), so a stray long content still shows.
 constexpr std::size_t kContentShown = 32;
 
-// Never follows a link, never waits for a fifo's writer, never takes a terminal over.
-constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-std::string path_of(std::string_view channel, std::string_view attribute) {
-  std::string path(kLedDirectory);
-  return path.append("/").append(channel).append("/").append(attribute);
-}
-
-std::string failure(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
+std::string_view attribute_of(std::string_view name) { return name.substr(name.rfind('/') + 1); }
 
 std::string foreign_error(const std::string& path, const LedFile& file) {
   return path + " is " + std::string(foreign_name(file.foreign).sentence) +
          ", not the simulator's; left in place";
 }
 
-// What stands at `path`, without its content; a link is never followed.
-LedFile survey(const std::string& path) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) {
-    return errno == ENOENT || errno == ENOTDIR
-               ? LedFile{}
-               : LedFile{LedFile::State::kForeign, {}, false, LedFile::Foreign::kUnreadable};
-  }
-  const auto foreign = [](LedFile::Foreign kind) {
-    return LedFile{LedFile::State::kForeign, {}, false, kind};
-  };
-  switch (status.st_mode & S_IFMT) {
-    case S_IFREG:
-      return {LedFile::State::kOrdinary, {}, false, {}};
-    case S_IFDIR:
-      return foreign(LedFile::Foreign::kDirectory);
-    case S_IFIFO:
-      return foreign(LedFile::Foreign::kFifo);
-    case S_IFSOCK:
-      return foreign(LedFile::Foreign::kSocket);
-    case S_IFLNK:
-      break;
-    default:
-      return foreign(LedFile::Foreign::kDevice);
-  }
-  std::array<char, kBreakTarget.size() + 1> target{};
-  const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-  return std::string_view(target.data(), length < 0 ? 0 : static_cast<std::size_t>(length)) ==
-                 kBreakTarget
-             ? LedFile{LedFile::State::kBroken, {}, false, {}}
-             : foreign(LedFile::Foreign::kLink);
-}
-
-LedFile read_file(const std::string& path) {
-  LedFile file = survey(path);
-  if (file.state != LedFile::State::kOrdinary) {
-    return file;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | kOpenFlags);
-  std::array<char, kContentShown + 1> buffer{};
-  struct stat status {};
-  ssize_t length = -1;
-  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    do {
-      length = read(fd, buffer.data(), buffer.size());
-    } while (length < 0 && errno == EINTR);
-  }
-  if (fd >= 0) {
-    close(fd);
-  }
-  if (length < 0) {
-    return {LedFile::State::kForeign, {}, false, LedFile::Foreign::kUnreadable};
-  }
-  const auto read_length = static_cast<std::size_t>(length);
-  file.cut = read_length > kContentShown;
-  file.content.assign(buffer.data(), file.cut ? kContentShown : read_length);
-  return file;
-}
-
-bool write_zero(int fd) {
-  const bool written = write(fd, "0", 1) == 1;
-  return close(fd) == 0 && written;
-}
-
-// A new regular file at `path` holding "0"; fails rather than replace anything standing there.
-bool create_zero(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0644);
-  if (fd < 0 || !write_zero(fd)) {
-    error = failure("cannot create", path);
-    return false;
-  }
-  return true;
-}
-
-// The regular file at `path` holding "0" again.
-bool rewrite_zero(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | kOpenFlags);
-  struct stat status {};
-  if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-    close(fd);
-    error = path + " changed while qorlight-sim was writing it; left in place";
-    return false;
-  }
-  if (fd < 0 || !write_zero(fd)) {
-    error = failure("cannot write", path);
-    return false;
-  }
-  return true;
-}
-
-// `break`'s link at `path` a regular file holding "0" again.
-bool mend(const std::string& path, std::string& error) {
-  if (unlink(path.c_str()) != 0) {
-    error = failure("cannot remove", path);
-    return false;
-  }
-  return create_zero(path, error);
-}
-
-// Each step of the walk from the working directory to `directory`: a directory, made if missing.
-bool enter_directories(const std::string& directory, std::string& error) {
-  for (std::size_t end = directory.find('/');; end = directory.find('/', end + 1)) {
-    const std::string step = directory.substr(0, end);
-    struct stat status {};
-    if (lstat(step.c_str(), &status) != 0) {
-      if (errno != ENOENT || mkdir(step.c_str(), 0755) != 0) {
-        error = failure("cannot create", step);
-        return false;
-      }
-    } else if (!S_ISDIR(status.st_mode)) {
-      error = step + (S_ISLNK(status.st_mode) ? " is a symbolic link" : " is not a directory") +
-              " where the tree needs a directory of its own; left in place";
-      return false;
-    }
-    if (end == std::string::npos) {
-      return true;
-    }
-  }
-}
-
+// Calls `visit` with each file's name until it returns false.
 template <typename Visit>
 bool for_each_led_file(Visit visit) {
-  for (const std::string_view channel : kLedChannels) {
-    for (const std::string_view attribute : kLedAttributes) {
-      if (!visit(path_of(channel, attribute))) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return std::all_of(led_files().begin(), led_files().end(), visit);
 }
 
 }  // namespace
-
-ForeignName foreign_name(LedFile::Foreign foreign) {
-  // In the order of LedFile::Foreign.
-  constexpr std::array<ForeignName, 6> kNames = {{
-      {"a directory", "dir"},
-      {"a symbolic link", "link"},
-      {"a fifo", "fifo"},
-      {"a socket", "socket"},
-      {"a device node", "device"},
-      {"a file that cannot be read", "unreadable"},
-  }};
-  return kNames[static_cast<std::size_t>(foreign)];
-}
 
 bool blocks_library(const LedFile& file) {
   return file.state == LedFile::State::kForeign &&
@@ -183,42 +29,61 @@ bool blocks_library(const LedFile& file) {
 }
 
 bool has_foreign(const LedTree& tree) {
-  for (const LedChannel& channel : tree) {
-    for (const LedFile& file : channel.files) {
-      if (file.state == LedFile::State::kForeign) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return std::any_of(tree.entries.begin(), tree.entries.end(), [](const LedTree::Entry& entry) {
+    return entry.file.state == LedFile::State::kForeign;
+  });
+}
+
+const std::vector<std::string>& led_files() {
+  static const std::vector<std::string> files = testing::led_mode_files(kSimMode);
+  return files;
 }
 
 bool is_led_file(std::string_view name) {
-  for (const std::string_view channel : kLedChannels) {
-    for (const std::string_view attribute : kLedAttributes) {
-      if (name == path_of(channel, attribute).substr(kLedDirectory.size() + 1)) {
-        return true;
-      }
+  return std::find(led_files().begin(), led_files().end(), name) != led_files().end();
+}
+
+std::string example_led_file(const LedMode& mode) {
+  return std::string(mode.leds[1]) + "/delay_on";
+}
+
+bool written_by_library(const LedMode& mode, std::string_view name) {
+  return mode.column != testing::kSeparate || attribute_of(name) != "trigger";
+}
+
+std::string_view initial_content(std::string_view name) {
+  return attribute_of(name) == "trigger" ? "none" : "0";
+}
+
+const LedFile& LedTree::file(std::string_view led, std::string_view attribute) const {
+  static const LedFile kMissing;
+  for (const Entry& entry : entries) {
+    if (entry.name.size() == led.size() + 1 + attribute.size() &&
+        std::string_view(entry.name).substr(0, led.size()) == led &&
+        entry.name[led.size()] == '/' && attribute_of(entry.name) == attribute) {
+      return entry.file;
     }
   }
-  return false;
+  return kMissing;
 }
 
 bool create_tree(std::string& error) {
-  for (const std::string_view channel : kLedChannels) {
-    std::string directory(kLedDirectory);
-    if (!enter_directories(directory.append("/").append(channel), error)) {
+  for (const std::string& name : led_files()) {
+    if (!testing::make_led_directories(testing::led_path(name.substr(0, name.rfind('/'))), error)) {
       return false;
     }
   }
-  return for_each_led_file([&error](const std::string& path) {
-    return survey(path).state != LedFile::State::kMissing || create_zero(path, error);
+  return for_each_led_file([&error](const std::string& name) {
+    const std::string path = testing::led_path(name);
+    return testing::survey_led_file(path).state != LedFile::State::kMissing ||
+           testing::create_led_file(path, initial_content(name), error);
   });
 }
 
 bool reset_tree(std::string& error) {
-  if (!create_tree(error) || !for_each_led_file([&error](const std::string& path) {
-        const LedFile file = survey(path);
+  if (!create_tree(error) || !for_each_led_file([&error](const std::string& name) {
+        const std::string path = testing::led_path(name);
+        const LedFile file = testing::survey_led_file(path);
         if (file.state == LedFile::State::kForeign) {
           error = foreign_error(path, file);
           return false;
@@ -227,57 +92,40 @@ bool reset_tree(std::string& error) {
       })) {
     return false;
   }
-  return for_each_led_file([&error](const std::string& path) {
-    return survey(path).state == LedFile::State::kBroken ? mend(path, error)
-                                                         : rewrite_zero(path, error);
+  return for_each_led_file([&error](const std::string& name) {
+    const std::string path = testing::led_path(name);
+    return testing::survey_led_file(path).state == LedFile::State::kBroken
+               ? testing::mend_led_file(path, initial_content(name), error)
+               : testing::rewrite_led_file(path, initial_content(name), error);
   });
 }
 
 bool break_led_file(std::string_view name, std::string& error) {
-  std::string path(kLedDirectory);
-  path.append("/").append(name);
-  const LedFile file = survey(path);
-  switch (file.state) {
-    case LedFile::State::kBroken:
-      return true;
-    case LedFile::State::kForeign:
-      error = foreign_error(path, file);
-      return false;
-    case LedFile::State::kOrdinary:
-      if (unlink(path.c_str()) != 0) {
-        error = failure("cannot remove", path);
-        return false;
-      }
-      break;
-    case LedFile::State::kMissing:
-      break;
-  }
-  if (symlink(std::string(kBreakTarget).c_str(), path.c_str()) != 0) {
-    error = failure("cannot break", path);
+  const std::string path = testing::led_path(name);
+  const LedFile file = testing::survey_led_file(path);
+  if (file.state == LedFile::State::kForeign) {
+    error = foreign_error(path, file);
     return false;
   }
-  return true;
+  return testing::break_led_file_at(path, error);
 }
 
-bool repair_tree(int& repaired, std::string& error) {
-  repaired = 0;
-  return for_each_led_file([&](const std::string& path) {
-    if (survey(path).state != LedFile::State::kBroken) {
+bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
+  repaired.clear();
+  return for_each_led_file([&](const std::string& name) {
+    const std::string path = testing::led_path(name);
+    if (testing::survey_led_file(path).state != LedFile::State::kBroken) {
       return true;
     }
-    ++repaired;
-    return mend(path, error);
+    repaired.push_back(name);
+    return testing::mend_led_file(path, initial_content(name), error);
   });
 }
 
 LedTree read_tree() {
   LedTree tree;
-  for (std::size_t channel = 0; channel < kLedChannels.size(); ++channel) {
-    tree[channel].name = kLedChannels[channel];
-    for (std::size_t attribute = 0; attribute < kLedAttributes.size(); ++attribute) {
-      tree[channel].files[attribute] =
-          read_file(path_of(kLedChannels[channel], kLedAttributes[attribute]));
-    }
+  for (const std::string& name : led_files()) {
+    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown)});
   }
   return tree;
 }

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "display.h"
+#include "led_tree.h"
 #include "line_reader.h"
 #include "root_lock.h"
 #include "standard_streams.h"
@@ -28,9 +29,12 @@ constexpr const char* kRequestLanguage = R"(Requests, one a line:
   off LIGHT                             darken the LEDs (turn_off)
   show                                  print the LEDs
   privacy on|off, debug on|off          the log service's switches (privacy starts on)
-  break FILE                            make one LED file fail every write (green/delay_on)
+  break FILE                            make one LED file fail every write
   repair                                make every file that break broke whole again
 LIGHT is a number or battery/notifications; COLOR is RRGGBB or #RRGGBB hex; numbers are 32-bit.
+FILE is one of the LED files of this build's LED mode, such as )";
+
+constexpr const char* kRequestNotes = R"(.
 A word starting with # begins a comment, except a #RRGGBB color after the request's name.
 Each request prints its status, the log records it produced and the LEDs. Anything else at an
 LED file's place is shown, left there and counts as a failure.)";
@@ -64,7 +68,9 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
       app.add_subcommand("run", "Carry out requests from FILE, or standard input, in one session.");
   std::string script = "-";
   run->add_option("FILE", script, "Request script; - or none for standard input");
-  run->footer(std::string(kRequestLanguage) + "\n" + kExitStatuses);
+  run->footer(kRequestLanguage + qorlight::sim::example_led_file(qorlight::sim::kSimMode) +
+              " (the " + qorlight::sim::kSimMode.name + " LED mode)" + kRequestNotes + "\n" +
+              kExitStatuses);
 
   app.add_subcommand("show", "Print the LEDs of the tree.");
 

@@ -52,6 +52,12 @@ std::size_t comment_start(std::string_view line) {
   return line.size();
 }
 
+// How a FILE names an LED file of this build: "CHANNEL/NAME such as green/delay_on".
+std::string led_file_form() {
+  return std::string(kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
+         "/NAME such as " + example_led_file(kSimMode);
+}
+
 // Parses the words of one request from the front. Each `take_` step stores what it read and
 // returns true, or records what is wrong, together with the request's form, and returns false.
 class RequestParser {
@@ -153,7 +159,7 @@ class RequestParser {
       return false;
     }
     if (!is_led_file(word)) {
-      return fail(quoted(word) + " is not an LED FILE (CHANNEL/NAME such as green/delay_on)");
+      return fail(quoted(word) + " is not an LED FILE (" + led_file_form() + ")");
     }
     file = std::string(word);
     return true;

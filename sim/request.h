@@ -10,7 +10,8 @@
 //   break FILE          repair
 //
 // LIGHT is a 32-bit number or battery/notifications, COLOR is RRGGBB or #RRGGBB hex, FILE names one
-// LED file as CHANNEL/NAME (green/delay_on). Every number must fit a signed 32-bit integer.
+// file of the LED tree as LED/NAME (green/delay_on, rgb:status/delay_on; see `is_led_file`).
+// Every number must fit a signed 32-bit integer.
 #ifndef QORLIGHT_SIM_REQUEST_H
 #define QORLIGHT_SIM_REQUEST_H
 

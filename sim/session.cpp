@@ -1,6 +1,8 @@
 #include "session.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,16 +17,30 @@ namespace {
 // Every library call starts with an empty capture, so it shows exactly its own records.
 void start_records() { ZeLogTestStartCapture(); }
 
-// The first file that must keep the library from being called; empty when there is none.
+// The first file the library writes that must keep it from being called; empty when there is
+// none.
 std::string blocking_file(const LedTree& tree) {
-  for (const LedChannel& channel : tree) {
-    for (std::size_t index = 0; index < channel.files.size(); ++index) {
-      if (blocks_library(channel.files[index])) {
-        return std::string(channel.name) + "/" + std::string(kLedAttributes[index]);
-      }
+  for (const LedTree::Entry& entry : tree.entries) {
+    if (written_by_library(kSimMode, entry.name) && blocks_library(entry.file)) {
+      return entry.name;
     }
   }
   return {};
+}
+
+// "holding 0", or what the repaired files hold, once each ("holding 0 or none").
+std::string holding(const std::vector<std::string>& repaired) {
+  std::vector<std::string_view> contents;
+  for (const std::string& name : repaired) {
+    if (std::find(contents.begin(), contents.end(), initial_content(name)) == contents.end()) {
+      contents.push_back(initial_content(name));
+    }
+  }
+  std::string text = "holding ";
+  for (std::size_t index = 0; index < contents.size(); ++index) {
+    text.append(index == 0 ? "" : " or ").append(contents[index]);
+  }
+  return contents.empty() ? "holding 0" : text;
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ void Session::print_records() {
 }
 
 bool Session::show_leds(const LedTree& tree) {
-  print_leds(out_, tree, swatch_, steady_requested_);
+  print_leds(out_, kSimMode, tree, swatch_, steady_requested_);
   return !has_foreign(tree);
 }
 
@@ -123,12 +139,13 @@ Outcome Session::carry_out(const BreakRequest& request) {
 
 Outcome Session::carry_out(const RepairRequest& /*request*/) {
   std::string error;
-  int repaired = 0;
+  std::vector<std::string> repaired;
   if (!repair_tree(repaired, error)) {
     out_ << "  cannot repair: " << error << '\n';
     return {-1, show_leds(read_tree())};
   }
-  out_ << "  " << repaired << (repaired == 1 ? " file" : " files") << " repaired, holding 0\n";
+  out_ << "  " << repaired.size() << (repaired.size() == 1 ? " file" : " files") << " repaired, "
+       << holding(repaired) << '\n';
   return {0, show_leds(read_tree())};
 }
 

@@ -63,6 +63,13 @@ std::string format_text(const char* fmt, va_list args) {
   return text;
 }
 
+// A record's line as the stand-in prints it, without a line end: "ERROR 0xD002500 tag: text".
+// Returns the length of the whole line; `buffer` gets as much of it as fits, NUL-terminated.
+int format_line(char* buffer, size_t size, int32_t level, uint32_t domain, const char* tag,
+                const char* text) {
+  return std::snprintf(buffer, size, "%s 0x%X %s: %s", level_name(level), domain, tag, text);
+}
+
 void copy_cut(char* destination, size_t capacity, const std::string& source) {
   const size_t length = std::min(source.size(), capacity - 1);
   std::memcpy(destination, source.data(), length);
@@ -84,7 +91,11 @@ extern "C" int32_t ZeLogPrintNoDict(int32_t type, int32_t level, uint32_t domain
   LogServiceState& service = state();
   const std::lock_guard<std::mutex> guard(service.lock);
   if (service.echo) {
-    std::fprintf(stderr, "%s 0x%X %s: %s\n", level_name(level), domain, tag, text.c_str());
+    // The whole text, not the stored record's cut one.
+    const int length = format_line(nullptr, 0, level, domain, tag, text.c_str());
+    std::string line(static_cast<size_t>(std::max(length, 0)), '\0');
+    format_line(line.data(), line.size() + 1, level, domain, tag, text.c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
   }
   if (service.capture) {
     ZeLogTestRecord record{};
@@ -96,6 +107,13 @@ extern "C" int32_t ZeLogPrintNoDict(int32_t type, int32_t level, uint32_t domain
     service.records.push_back(record);
   }
   return static_cast<int32_t>(text.size());
+}
+
+extern "C" int ZeLogTestFormatRecord(const ZeLogTestRecord* record, char* buffer, size_t size) {
+  if (record == nullptr || (buffer == nullptr && size > 0)) {
+    return -1;
+  }
+  return format_line(buffer, size, record->level, record->domain, record->tag, record->text);
 }
 
 extern "C" bool IsPrivateSwitchOn(void) {

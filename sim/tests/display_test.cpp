@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/led_modes.h"
 
 namespace qorlight::sim {
 namespace {
@@ -13,25 +17,73 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+using testing::kLedModes;
+
+// The modes whose displays differ: without triggers, with them, and one multicolor LED (with the
+// multi_index "green blue red").
+const LedMode& kDefault = kLedModes[0];
+const LedMode& kTriggers = kLedModes[1];
+const LedMode& kMulticolor = kLedModes[3];
+
 LedFile holding(const std::string& content) { return {LedFile::State::kOrdinary, content}; }
 
-LedChannel channel(std::string_view name, const std::string& brightness,
-                   const std::string& delay_on = "0", const std::string& delay_off = "0") {
-  return {name, {holding(brightness), holding(delay_on), holding(delay_off)}};
+LedFile foreign(LedFile::Foreign kind) { return {LedFile::State::kForeign, "", false, kind}; }
+
+const LedFile kBroken{LedFile::State::kBroken, ""};
+
+using Files = std::vector<LedTree::Entry>;
+
+// An LED's files: brightness, delay_on, delay_off and its trigger.
+Files channel(const std::string& name, const std::string& brightness,
+              const std::string& delay_on = "0", const std::string& delay_off = "0",
+              const std::string& trigger = "none") {
+  return {{name + "/brightness", holding(brightness)},
+          {name + "/delay_on", holding(delay_on)},
+          {name + "/delay_off", holding(delay_off)},
+          {name + "/trigger", holding(trigger)}};
 }
 
-std::string shown(const LedTree& tree, bool swatch, bool steady_requested = false) {
+// `files` with `attribute` standing as `file`.
+Files with(Files files, const std::string& attribute, const LedFile& file) {
+  for (LedTree::Entry& entry : files) {
+    if (entry.name.substr(entry.name.rfind('/') + 1) == attribute) {
+      entry.file = file;
+    }
+  }
+  return files;
+}
+
+// The multicolor LED rgb:status.
+Files device(const std::string& intensities, const std::string& brightness,
+             const std::string& trigger = "none", const std::string& delay_on = "0",
+             const std::string& delay_off = "0") {
+  Files files = channel("rgb:status", brightness, delay_on, delay_off, trigger);
+  files.insert(files.begin(), {"rgb:status/multi_intensity", holding(intensities)});
+  return files;
+}
+
+LedTree tree_of(std::initializer_list<Files> leds) {
+  LedTree tree;
+  for (const Files& files : leds) {
+    tree.entries.insert(tree.entries.end(), files.begin(), files.end());
+  }
+  return tree;
+}
+
+std::string shown(const LedMode& mode, const LedTree& tree, bool swatch,
+                  bool steady_requested = false) {
   std::ostringstream out;
-  print_leds(out, tree, swatch, steady_requested);
+  print_leds(out, mode, tree, swatch, steady_requested);
   return out.str();
 }
 
 TEST(LedDisplayTest, TheSwatchIsTheComposedColorAndOnlyWhenAsked) {
-  const LedTree orange = {channel("red", "255"), channel("green", "128"), channel("blue", "0")};
-  EXPECT_THAT(shown(orange, true),
+  const LedTree orange =
+      tree_of({channel("red", "255"), channel("green", "128"), channel("blue", "0")});
+  EXPECT_THAT(shown(kDefault, orange, true),
               EndsWith("light  #FF8000  steady  \x1b[48;2;255;128;0m      \x1b[0m\n"));
-  EXPECT_THAT(shown(orange, false), Not(HasSubstr("\x1b")));
-  EXPECT_THAT(shown(orange, false), EndsWith("light  #FF8000  steady\n"));
+  EXPECT_THAT(shown(kDefault, orange, false), Not(HasSubstr("\x1b")));
+  EXPECT_THAT(shown(kDefault, orange, false), EndsWith("light  #FF8000  steady\n"));
 }
 
 struct ColorCase {
@@ -61,75 +113,71 @@ struct LightCase {
   LedTree tree;
   bool steady_requested;
   const char* ending;  ///< the last lines printed
+  const LedMode* mode = &kDefault;
 };
 
 class LightLineTest : public ::testing::TestWithParam<LightCase> {};
 
 TEST_P(LightLineTest, SaysHowTheLightShows) {
-  EXPECT_THAT(shown(GetParam().tree, false, GetParam().steady_requested),
+  EXPECT_THAT(shown(*GetParam().mode, GetParam().tree, false, GetParam().steady_requested),
               EndsWith(GetParam().ending));
 }
-
-LedFile foreign(LedFile::Foreign kind) { return {LedFile::State::kForeign, "", false, kind}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, LightLineTest,
     ::testing::Values(
-        LightCase{{channel("red", "0", "500", "500"), channel("green", "0"), channel("blue", "0")},
-                  false,
-                  "light  #000000  off\n"},
+        LightCase{tree_of({channel("red", "0", "500", "500"), channel("green", "0"),
+                           channel("blue", "0")}),
+                  false, "light  #000000  off\n"},
         // Blinking needs both times of at least 1; a dark channel's times do not count.
-        LightCase{{channel("red", "0", "9", "9"), channel("green", "16", "300", "700"),
-                   channel("blue", "32", "300", "700")},
-                  false,
-                  "light  #001020  blinking 300 ms on, 700 ms off\n"},
+        LightCase{tree_of({channel("red", "0", "9", "9"), channel("green", "16", "300", "700"),
+                           channel("blue", "32", "300", "700")}),
+                  false, "light  #001020  blinking 300 ms on, 700 ms off\n"},
         // The same files after a steady request: its brightness, the blink's delays.
-        LightCase{{channel("red", "0", "9", "9"), channel("green", "16", "300", "700"),
-                   channel("blue", "32", "300", "700")},
+        LightCase{tree_of({channel("red", "0", "9", "9"), channel("green", "16", "300", "700"),
+                           channel("blue", "32", "300", "700")}),
                   true,
                   "  blue   brightness 32      delay_on 300     delay_off 700     steady, delays "
                   "left from an earlier blink\n"
                   "  light  #001020  steady (the delay files still hold an earlier blink's "
                   "times: a steady request leaves them)\n"},
-        LightCase{{channel("red", "1", "0", "700"), channel("green", "0"), channel("blue", "0")},
-                  true,
-                  "light  #010000  steady\n"},
-        LightCase{{channel("red", "255", "5", "5"), channel("green", "255"), channel("blue", "0")},
-                  false,
-                  "light  #FFFF00  mixed (the channels differ)\n"},
-        LightCase{{channel("red", "0"),
-                   {"green", {LedFile{LedFile::State::kBroken, ""}, holding("0"), holding("0")}},
-                   channel("blue", "0")},
-                  false,
-                  "light  #000000  unknown: green brightness is broken\n"},
-        // As the kernel's own attribute files read: one line end after the value.
-        LightCase{{channel("red", "255\n", "100\n", "50\n"), channel("green", "0\n"),
-                   channel("blue", "0")},
+        LightCase{
+            tree_of({channel("red", "1", "0", "700"), channel("green", "0"), channel("blue", "0")}),
+            true, "light  #010000  steady\n"},
+        LightCase{tree_of({channel("red", "255", "5", "5"), channel("green", "255"),
+                           channel("blue", "0")}),
+                  false, "light  #FFFF00  mixed (the channels differ)\n"},
+        LightCase{tree_of({channel("red", "0"), with(channel("green", "0"), "brightness", kBroken),
+                           channel("blue", "0")}),
+                  false, "light  #000000  unknown: green brightness is broken\n"},
+        // As the kernel's own attribute files read: one line end after the value. Without
+        // triggers, the trigger file is not shown.
+        LightCase{tree_of({channel("red", "255\n", "100\n", "50\n", "[none] timer\n"),
+                           channel("green", "0\n"), channel("blue", "0")}),
                   false,
                   "  red    brightness 255     delay_on 100     delay_off 50      blinking 100 "
                   "ms on, 50 ms off\n"
                   "  green  brightness 0       delay_on 0       delay_off 0       off\n"
                   "  blue   brightness 0       delay_on 0       delay_off 0       off\n"
                   "  light  #FF0000  blinking 100 ms on, 50 ms off\n"},
-        LightCase{{channel("red", "0"), channel("green", "0"), channel("blue", "0\n\n")},
+        LightCase{tree_of({channel("red", "0"), channel("green", "0"), channel("blue", "0\n\n")}),
                   false,
                   "  blue   brightness 0\\x0a   delay_on 0       delay_off 0       unknown\n"
                   "  light  #000000  unknown: blue brightness is not a number\n"},
-        LightCase{{channel("red", "0"),
-                   channel("green", "0"),
-                   {"blue",
-                    {LedFile{LedFile::State::kOrdinary, std::string(32, '7'), true}, holding("0"),
-                     holding("0")}}},
+        LightCase{tree_of({channel("red", "0"), channel("green", "0"),
+                           with(channel("blue", "0"), "brightness",
+                                LedFile{LedFile::State::kOrdinary, std::string(32, '7'), true})}),
                   false,
                   "  blue   brightness 77777777777777777777777777777777...  delay_on 0       "
                   "delay_off 0       unknown\n"
                   "  light  #000000  unknown: blue brightness is not a number\n"},
         // Foreign files are named in their column and explained below the light.
         LightCase{
-            {channel("red", "0"),
-             {"green", {holding("0"), foreign(LedFile::Foreign::kDirectory), holding("0")}},
-             {"blue",
-              {foreign(LedFile::Foreign::kLink), holding("0"), foreign(LedFile::Foreign::kFifo)}}},
+            tree_of({channel("red", "0"),
+                     with(channel("green", "0"), "delay_on", foreign(LedFile::Foreign::kDirectory)),
+                     with(with(channel("blue", "0"), "brightness",
+                               foreign(LedFile::Foreign::kLink)),
+                          "delay_off", foreign(LedFile::Foreign::kFifo))}),
             false,
             "  green  brightness 0       delay_on dir     delay_off 0       off\n"
             "  blue   brightness link    delay_on 0       delay_off fifo    unknown\n"
@@ -139,7 +187,99 @@ INSTANTIATE_TEST_SUITE_P(
             "  note: blue/brightness is a symbolic link, not the simulator's: left in "
             "place, every write fails\n"
             "  note: blue/delay_off is a fifo, not the simulator's: left in place, the "
-            "library is not called\n"}));
+            "library is not called\n"},
+        // LEDs named by their directories, each as wide as the longest.
+        LightCase{tree_of({channel("red:status", "255"), channel("green:status", "0"),
+                           channel("blue:status", "0")}),
+                  false,
+                  "  red:status    brightness 255     delay_on 0       delay_off 0       steady\n"
+                  "  green:status  brightness 0       delay_on 0       delay_off 0       off\n"
+                  "  blue:status   brightness 0       delay_on 0       delay_off 0       off\n"
+                  "  light  #FF0000  steady\n",
+                  &kLedModes[2]}));
+
+// With triggers, the trigger decides: "timer" blinks with delays of at least 1, "none" is steady
+// whatever the delays hold, and a dark LED is off whatever its trigger.
+INSTANTIATE_TEST_SUITE_P(
+    TriggerTrees, LightLineTest,
+    ::testing::Values(
+        LightCase{tree_of({channel("red", "0", "0", "0", "timer"), channel("green", "0"),
+                           channel("blue", "255", "500", "500", "timer")}),
+                  false,
+                  "  red    brightness 0       delay_on 0       delay_off 0       trigger timer  "
+                  " off\n"
+                  "  green  brightness 0       delay_on 0       delay_off 0       trigger none   "
+                  " off\n"
+                  "  blue   brightness 255     delay_on 500     delay_off 500     trigger timer  "
+                  " blinking 500 ms on, 500 ms off\n"
+                  "  light  #0000FF  blinking 500 ms on, 500 ms off\n",
+                  &kTriggers},
+        LightCase{tree_of({channel("red", "0"), channel("green", "0"),
+                           channel("blue", "255", "500", "500", "none")}),
+                  false, "trigger none    steady\n  light  #0000FF  steady\n", &kTriggers},
+        LightCase{tree_of({channel("red", "0"), channel("green", "255", "500", "500", "timer\n"),
+                           channel("blue", "0")}),
+                  false, "light  #00FF00  blinking 500 ms on, 500 ms off\n", &kTriggers},
+        LightCase{tree_of({channel("red", "0"), channel("green", "255", "0", "500", "timer"),
+                           channel("blue", "0")}),
+                  false, "light  #00FF00  steady\n", &kTriggers},
+        LightCase{tree_of({channel("red", "255", "0", "0", "heartbeat"), channel("green", "0"),
+                           channel("blue", "0")}),
+                  false,
+                  "light  #FF0000  unknown: red trigger is \"heartbeat\", neither none nor timer\n",
+                  &kTriggers},
+        LightCase{tree_of({channel("red", "0"), with(channel("green", "255"), "trigger", kBroken),
+                           channel("blue", "0")}),
+                  false,
+                  "  green  brightness 255     delay_on 0       delay_off 0       trigger broken "
+                  " unknown\n"
+                  "  blue   brightness 0       delay_on 0       delay_off 0       trigger none   "
+                  " off\n"
+                  "  light  #00FF00  unknown: green trigger is broken\n",
+                  &kTriggers},
+        LightCase{tree_of({channel("red", "255", "500", "500", "timer"),
+                           channel("green", "255", "500", "500", "timer"),
+                           channel("blue", "255", "0", "0", "none")}),
+                  false, "light  #FFFFFF  mixed (the channels differ)\n", &kTriggers}));
+
+// One multicolor LED: its intensities by multi_index (here green blue red), each scaled by the
+// brightness out of 255, and its trigger as with separate LEDs.
+INSTANTIATE_TEST_SUITE_P(
+    MulticolorTrees, LightLineTest,
+    ::testing::Values(
+        LightCase{tree_of({device("0 255 128", "255", "timer", "300", "700")}), false,
+                  "  rgb:status  brightness 255     trigger timer   delay_on 300     delay_off "
+                  "700     blinking 300 ms on, 700 ms off\n"
+                  "              multi_intensity 0 255 128: green 0, blue 255, red 128\n"
+                  "  light  #8000FF  blinking 300 ms on, 700 ms off\n",
+                  &kMulticolor},
+        LightCase{tree_of({device("255 255 255", "128", "none", "300", "700")}), false,
+                  "light  #808080  steady\n", &kMulticolor},
+        // Brightness 0 darkens it whatever the intensities and the trigger.
+        LightCase{tree_of({device("255 0 0", "0", "timer", "300", "700")}), false,
+                  "light  #000000  off\n", &kMulticolor},
+        LightCase{tree_of({device("0 0 0", "255", "none")}), false, "light  #000000  off\n",
+                  &kMulticolor},
+        LightCase{tree_of({device("255 0", "255")}), false,
+                  "              multi_intensity 255 0\n"
+                  "  light  #000000  unknown: rgb:status multi_intensity is not three "
+                  "intensities\n",
+                  &kMulticolor},
+        LightCase{
+            tree_of({with(device("0 0 255", "255", "timer", "200", "200"), "delay_on", kBroken)}),
+            false,
+            "  rgb:status  brightness 255     trigger timer   delay_on broken  delay_off "
+            "200     unknown\n"
+            "              multi_intensity 0 0 255: green 0, blue 0, red 255\n"
+            "  light  #FF0000  unknown: rgb:status delay_on is broken\n",
+            &kMulticolor},
+        LightCase{tree_of({with(device("0 0 255", "255"), "brightness",
+                                foreign(LedFile::Foreign::kFifo))}),
+                  false,
+                  "  light  #000000  unknown: rgb:status brightness is a fifo\n"
+                  "  note: rgb:status/brightness is a fifo, not the simulator's: left in place, "
+                  "the library is not called\n",
+                  &kMulticolor}));
 
 }  // namespace
 }  // namespace qorlight::sim

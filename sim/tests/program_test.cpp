@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/configured_led_mode.h"
+
 namespace qorlight::sim {
 namespace {
 
@@ -22,6 +25,31 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// The program simulates the files of the LED mode it is built for; so do these tests.
+using testing::kConfiguredLedMode;
+constexpr bool kMulticolorBuild = kConfiguredLedMode.column == testing::kMulticolor;
+
+// The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
+std::string led_of(std::size_t channel) { return kConfiguredLedMode.leds[channel]; }
+
+// `text` with {red}, {green} and {blue} replaced by the mode's LED directories.
+std::string in_mode(std::string text) {
+  const std::array<const char*, 3> placeholders = {"{red}", "{green}", "{blue}"};
+  for (std::size_t channel = 0; channel < placeholders.size(); ++channel) {
+    const std::string placeholder = placeholders[channel];
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at)) {
+      text.replace(at, placeholder.size(), led_of(channel));
+    }
+  }
+  return text;
+}
+
+// The record that a failed write on channel `color` ("RED") ends with.
+std::string operate_record(const std::string& color) {
+  return "operate G_" + std::string(kMulticolorBuild ? "RGB" : color) + "_LED error";
+}
 
 struct Outcome {
   int exit_status = -1;
@@ -94,6 +122,38 @@ class ProgramTest : public ::testing::Test {
     return fs::is_regular_file(fs::symlink_status(path)) ? read_file(path) : "<broken>";
   }
 
+  /// The color #RRGGBB that the LED files of the default root show (a multicolor LED's
+  /// intensities scaled by its brightness, out of 255); "<broken>" when a file it takes is not
+  /// a file.
+  std::string shown_color() const {
+    std::array<int, 3> rgb{};
+    if (kMulticolorBuild) {
+      const std::string brightness = led(led_of(0) + "/brightness");
+      std::istringstream intensities(led(led_of(0) + "/multi_intensity"));
+      if (brightness == "<broken>" || intensities.str() == "<broken>") {
+        return "<broken>";
+      }
+      for (const std::string color : kConfiguredLedMode.multi_index) {
+        int intensity = 0;
+        intensities >> intensity;
+        rgb[color == "red"     ? 0
+            : color == "green" ? 1
+                               : 2] = intensity * std::stoi(brightness) / 255;
+      }
+    } else {
+      for (std::size_t channel = 0; channel < rgb.size(); ++channel) {
+        const std::string brightness = led(led_of(channel) + "/brightness");
+        if (brightness == "<broken>") {
+          return "<broken>";
+        }
+        rgb[channel] = std::stoi(brightness);
+      }
+    }
+    std::array<char, 8> color{};
+    std::snprintf(color.data(), color.size(), "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    return color.data();
+  }
+
  private:
   fs::path directory_;
 };
@@ -123,17 +183,26 @@ TEST_F(ProgramTest, DemoTourShowsEachStepAsExpectedAndPlainInAPipe) {
                   "  log: ERROR 0xD002500 light_obj: turn_on_multi_lights: parameter is false, "
                   "ret is %-3",
                   "  log: ERROR 0xD002500 light_obj: write delay_on_file error",
-                  "  log: ERROR 0xD002500 light_obj: operate G_GREEN_LED error"));
+                  "  log: ERROR 0xD002500 light_obj: " + operate_record("GREEN")));
+  EXPECT_THAT(demo.out, HasSubstr("\n> break " + led_of(1) + "/delay_on\n"));
   EXPECT_THAT(demo.out, HasSubstr("light  #0000FF  blinking 500 ms on, 500 ms off"));
   EXPECT_THAT(demo.out, Not(HasSubstr("\x1b")));
   // The failed cyan blink: red written in full, green up to its broken delay_on, blue untouched.
-  EXPECT_EQ(led("red/brightness") + led("red/delay_on") + led("red/delay_off"), "0200200");
-  EXPECT_EQ(led("green/brightness") + led("green/delay_on") + led("green/delay_off"), "2550500");
-  EXPECT_EQ(led("blue/brightness") + led("blue/delay_on") + led("blue/delay_off"), "255500500");
+  // Which writes stay depends on how the mode writes; each mode's are tested with the library.
+  if (kConfiguredLedMode.column == testing::kSeparate) {
+    const std::string red = led_of(0) + "/";
+    const std::string green = led_of(1) + "/";
+    const std::string blue = led_of(2) + "/";
+    EXPECT_EQ(led(red + "brightness") + led(red + "delay_on") + led(red + "delay_off"), "0200200");
+    EXPECT_EQ(led(green + "brightness") + led(green + "delay_on") + led(green + "delay_off"),
+              "2550500");
+    EXPECT_EQ(led(blue + "brightness") + led(blue + "delay_on") + led(blue + "delay_off"),
+              "255500500");
+  }
 }
 
 TEST_F(ProgramTest, DemoStartsFromAFreshTreeEachTime) {
-  ASSERT_EQ(run("run", "on battery FFFFFF\nbreak red/brightness\n").exit_status, 0);
+  ASSERT_EQ(run("run", in_mode("on battery FFFFFF\nbreak {red}/brightness\n")).exit_status, 0);
   const Outcome demo = run("demo");
   EXPECT_EQ(demo.exit_status, 0) << demo.out;
   EXPECT_THAT(demo.out, Not(HasSubstr("unexpected")));
@@ -142,25 +211,24 @@ TEST_F(ProgramTest, DemoStartsFromAFreshTreeEachTime) {
 // One session: the battery light's state carries from request to request, malformed lines are
 // named by number and skipped, and the tree stays for the next command.
 TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
-  write("script.txt",
-        "# the battery light holds notifications back\n"
-        "on battery 00FF00\n"
-        "on notifications 0000FF   # held back\n"
-        "multi notifications FF0000 00FF00\n"
-        "off notifications\n"
-        "on notifications 0000FF\n"
-        "bogus request\n"
-        "off battery\n"
-        "on notifications 0000FF blink 300 700\n"
-        "on battery 12345\n"
-        "on 2147483648 FF0000\n"
-        "on notifications FF0000 mode 4294967296 1 1\n"
-        "privacy off\n"
-        "off 7\n"
-        "on notifications FFFFFF mode 1 0 5\n"
-        "break red/brightness\n"
-        "on battery FF8000\n"
-        "on notifications 00FF00\n");
+  write("script.txt", in_mode("# the battery light holds notifications back\n"
+                              "on battery 00FF00\n"
+                              "on notifications 0000FF   # held back\n"
+                              "multi notifications FF0000 00FF00\n"
+                              "off notifications\n"
+                              "on notifications 0000FF\n"
+                              "bogus request\n"
+                              "off battery\n"
+                              "on notifications 0000FF blink 300 700\n"
+                              "on battery 12345\n"
+                              "on 2147483648 FF0000\n"
+                              "on notifications FF0000 mode 4294967296 1 1\n"
+                              "privacy off\n"
+                              "off 7\n"
+                              "on notifications FFFFFF mode 1 0 5\n"
+                              "break {red}/brightness\n"
+                              "on battery FF8000\n"
+                              "on notifications 00FF00\n"));
   const Outcome run_outcome = run("run script.txt");
   EXPECT_EQ(run_outcome.exit_status, 1);
   EXPECT_THAT(
@@ -180,7 +248,7 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
                   info + "set_light_notification not set for battery_light is on",
                   error + "light id is error, id is %7", error + "flash_effect parameter error",
                   error + "turn_on_light: parameter is false, ret is %-3",
-                  error + "write led_file error", error + "operate G_RED_LED error",
+                  error + "write led_file error", error + operate_record("RED"),
                   info + "set_light_notification not set for battery_light is on"));
   const std::string on_form =
       "; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N ON_MS OFF_MS]\n";
@@ -193,16 +261,31 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
                 "battery or notifications)" +
                 on_form + "line 12: \"4294967296\" is outside the 32-bit range of a flash mode N" +
                 on_form);
-  // The failed battery turn-on wrote nothing: blue still blinks the notification's blue.
-  EXPECT_EQ(led("red/brightness"), "<broken>");
-  EXPECT_EQ(led("green/brightness") + led("green/delay_on") + led("green/delay_off"), "0300700");
-  EXPECT_EQ(led("blue/brightness") + led("blue/delay_on") + led("blue/delay_off"), "255300700");
+  EXPECT_EQ(led(led_of(0) + "/brightness"), "<broken>");
+  const std::string blue = led_of(2) + "/";
+  if (kMulticolorBuild) {
+    // The failed battery turn-on stopped at brightness, after the orange intensities.
+    const std::map<std::string, std::string> orange = {
+        {"red", "255"}, {"green", "128"}, {"blue", "0"}};
+    std::string intensities;
+    for (const char* color : kConfiguredLedMode.multi_index) {
+      intensities += (intensities.empty() ? "" : " ") + orange.at(color);
+    }
+    EXPECT_EQ(led(blue + "trigger") + " " + led(blue + "multi_intensity"), "none " + intensities);
+  } else {
+    // The failed battery turn-on wrote nothing: blue still blinks the notification's blue.
+    EXPECT_EQ(led(led_of(1) + "/brightness"), "0");
+    EXPECT_EQ(led(blue + "brightness") + led(blue + "delay_on") + led(blue + "delay_off"),
+              "255300700");
+  }
 
   const Outcome show = run("show");
   EXPECT_EQ(show.exit_status, 0);
-  EXPECT_THAT(show.out, HasSubstr("blue   brightness 255     delay_on 300     delay_off 700     "
-                                  "blinking 300 ms on, 700 ms off"));
-  EXPECT_THAT(show.out, HasSubstr("light  #0000FF  unknown: red brightness is broken"));
+  EXPECT_THAT(show.out, HasSubstr("  unknown: " + led_of(0) + " brightness is broken\n"));
+  if (std::string(kConfiguredLedMode.name) == "default") {  // the columns of the others differ
+    EXPECT_THAT(show.out, HasSubstr("blue   brightness 255     delay_on 300     delay_off 700     "
+                                    "blinking 300 ms on, 700 ms off"));
+  }
 }
 
 TEST_F(ProgramTest, DebugShowsValuesWhileThePrivacySwitchIsOn) {
@@ -213,11 +296,14 @@ TEST_F(ProgramTest, DebugShowsValuesWhileThePrivacySwitchIsOn) {
                           "  log: ERROR 0xD002500 light_obj: light id is error, id is %<private>"));
 }
 
+enum class Stream { kOut, kErr };
+
 struct ExitCase {
   const char* arguments;
   const char* input;
   int exit_status;
-  const char* shown;  ///< part of the standard output, or of the error output for status 2
+  const char* shown;  ///< part of `stream`
+  Stream stream = Stream::kOut;
 };
 
 class ExitStatusTest : public ProgramTest, public ::testing::WithParamInterface<ExitCase> {};
@@ -225,28 +311,34 @@ class ExitStatusTest : public ProgramTest, public ::testing::WithParamInterface<
 TEST_P(ExitStatusTest, SaysHowTheCommandWent) {
   const Outcome outcome = run(GetParam().arguments, GetParam().input);
   EXPECT_EQ(outcome.exit_status, GetParam().exit_status) << outcome.out << outcome.err;
-  EXPECT_THAT(GetParam().exit_status == 2 ? outcome.err : outcome.out, HasSubstr(GetParam().shown));
+  EXPECT_THAT(GetParam().stream == Stream::kErr ? outcome.err : outcome.out,
+              HasSubstr(GetParam().shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ExitStatusTest,
-    ::testing::Values(ExitCase{"run", "info\n# nothing else\n\non 1 FF0000\noff 1\n", 0, "> off 1"},
-                      ExitCase{"run", "on 2 FF0000 blink 0 5\n", 1, "status -3"},
-                      ExitCase{"run", "on 2\n", 1, ""},
-                      ExitCase{"run -", "on 1 #00FF00\n", 0, "light  #00FF00  steady"},
-                      ExitCase{"show", "", 0, "light  #000000  off"},
-                      ExitCase{"--root leds show", "", 0, "red    brightness 0"},
-                      ExitCase{"show --root leds", "", 0, "red    brightness 0"},
-                      ExitCase{"--help", "", 0, "demo"},
-                      ExitCase{"run --help", "", 0, "break FILE"},
-                      ExitCase{"", "", 2, "a command is required"},
-                      ExitCase{"paint", "", 2, "paint"},
-                      ExitCase{"run no-such-script", "", 2, "no-such-script"},
-                      ExitCase{"show extra", "", 2, "extra"}, ExitCase{"--root", "", 2, "root"},
-                      ExitCase{"--root input show", "", 2, "input"}));
+    ::testing::Values(
+        ExitCase{"run", "info\n# nothing else\n\non 1 FF0000\noff 1\n", 0, "> off 1"},
+        ExitCase{"run", "on 2 FF0000 blink 0 5\n", 1, "status -3"},
+        ExitCase{"run", "on 2\n", 1,
+                 "line 1: missing COLOR; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N "
+                 "ON_MS OFF_MS]\n",
+                 Stream::kErr},
+        ExitCase{"run -", "on 1 #00FF00\n", 0, "light  #00FF00  steady"},
+        ExitCase{"show", "", 0, "light  #000000  off"},
+        ExitCase{"--root leds show", "", 0, "light  #000000  off"},
+        ExitCase{"show --root leds", "", 0, "light  #000000  off"},
+        ExitCase{"--help", "", 0, "demo"}, ExitCase{"run --help", "", 0, "break FILE"},
+        ExitCase{"", "", 2, "a command is required", Stream::kErr},
+        ExitCase{"paint", "", 2, "paint", Stream::kErr},
+        ExitCase{"run no-such-script", "", 2, "no-such-script", Stream::kErr},
+        ExitCase{"show extra", "", 2, "extra", Stream::kErr},
+        ExitCase{"--root", "", 2, "root", Stream::kErr},
+        ExitCase{"--root input show", "", 2, "input", Stream::kErr}));
 
 // What a user has put in or around the tree before the program runs. Around the root stand
-// "victim", a file, and "outside", a directory holding a file; links lead there.
+// "victim", a file, and "outside", a directory holding a file; links lead there. The files are
+// named by channel: a multicolor build has one LED for all three.
 enum class Plant {
   kNothing,
   kDirectoryAtFile,  ///< blue/delay_on is a directory holding a file
@@ -259,6 +351,7 @@ enum class Plant {
   kLockHeld,         ///< another process holds the root's lock
 };
 
+// Its input and message name the LED directories as {red}, {green} and {blue} (see `in_mode`).
 struct HostileCase {
   const char* name;
   Plant plant;
@@ -266,9 +359,12 @@ struct HostileCase {
   std::string input;
   int exit_status;
   const char* message;             ///< part of files out and err together
-  const char* brightness;          ///< the three brightness files afterwards, or null
+  const char* color;               ///< the color the LED files show afterwards, or null
   const char* repeated = nullptr;  ///< a part found `repeats` times in out and err together
   int repeats = 0;
+  /// The color where trigger-aware writes, which write a channel's trigger and delays before its
+  /// brightness, leave another; null when it is `color`.
+  const char* trigger_aware_color = nullptr;
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
@@ -313,35 +409,36 @@ class HostileTest : public ProgramTest, public ::testing::WithParamInterface<Hos
   fs::path plant(Plant what) {
     const fs::path root = directory() / "qorlight-sim-root";
     const fs::path leds = root / "sys/class/leds";
-    const auto replace = [&leds](const char* name) {
-      fs::remove(leds / name);
-      return leds / name;
+    const auto replace = [&leds](std::size_t channel, const char* attribute) {
+      const fs::path path = leds / led_of(channel) / attribute;
+      fs::remove(path);
+      return path;
     };
     fs::path planted;
     switch (what) {
       case Plant::kNothing:
         break;
       case Plant::kDirectoryAtFile:
-        planted = replace("blue/delay_on");
+        planted = replace(2, "delay_on");
         fs::create_directory(planted);
         std::ofstream(planted / "notes") << "mine";
         break;
       case Plant::kLinkToFile:
-        fs::create_symlink(directory() / "victim", planted = replace("red/brightness"));
+        fs::create_symlink(directory() / "victim", planted = replace(0, "brightness"));
         break;
       case Plant::kDanglingLink:
-        fs::create_symlink(directory() / "outside/created", planted = replace("green/brightness"));
+        fs::create_symlink(directory() / "outside/created", planted = replace(1, "brightness"));
         break;
       case Plant::kLinkToDirectory:
-        fs::create_directory_symlink(directory() / "outside", planted = replace("red/delay_on"));
+        fs::create_directory_symlink(directory() / "outside", planted = replace(0, "delay_on"));
         break;
       case Plant::kFifoAtFile:
-        planted = replace("red/delay_off");
+        planted = replace(0, "delay_off");
         EXPECT_EQ(mkfifo(planted.c_str(), 0644), 0);
         break;
       case Plant::kLinkedChannel:
-        fs::remove_all(leds / "green");
-        fs::create_directory_symlink(directory() / "outside", planted = leds / "green");
+        fs::remove_all(leds / led_of(1));
+        fs::create_directory_symlink(directory() / "outside", planted = leds / led_of(1));
         break;
       case Plant::kLinkedLockFile:
         fs::remove(root / "qorlight-sim.lock");
@@ -380,9 +477,9 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
   }
   fs::remove(directory() / "out");
 
-  const Outcome outcome = run_shell(hostile.command, hostile.input);
+  const Outcome outcome = run_shell(hostile.command, in_mode(hostile.input));
   EXPECT_EQ(outcome.exit_status, hostile.exit_status) << outcome.out << outcome.err;
-  EXPECT_THAT(outcome.out + outcome.err, HasSubstr(hostile.message));
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr(in_mode(hostile.message)));
   std::map<std::string, std::string> after = snapshot(directory() / "victim");
   after.merge(snapshot(directory() / "outside"));
   if (!planted.empty()) {
@@ -392,9 +489,11 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
   if (hostile.repeated != nullptr) {
     EXPECT_EQ(count_of(outcome.out + outcome.err, hostile.repeated), hostile.repeats);
   }
-  if (hostile.brightness != nullptr) {
-    EXPECT_EQ(led("red/brightness") + " " + led("green/brightness") + " " + led("blue/brightness"),
-              hostile.brightness);
+  if (hostile.color != nullptr) {
+    const bool trigger_aware = kConfiguredLedMode.column == testing::kTriggers;
+    EXPECT_EQ(shown_color(), trigger_aware && hostile.trigger_aware_color != nullptr
+                                 ? hostile.trigger_aware_color
+                                 : hostile.color);
   }
 }
 
@@ -413,54 +512,50 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileTest,
     ::testing::Values(
         HostileCase{"DirectoryAtAFile", Plant::kDirectoryAtFile, kRun,
-                    "break blue/delay_on\nrepair\non 1 00FFFF blink 5 5\n", 1,
-                    "note: blue/delay_on is a directory, not the simulator's: left in place, "
+                    "break {blue}/delay_on\nrepair\non 1 00FFFF blink 5 5\n", 1,
+                    "note: {blue}/delay_on is a directory, not the simulator's: left in place, "
                     "every write fails",
-                    "0 255 255"},
+                    "#00FFFF", nullptr, 0, "#00FF00"},
         HostileCase{"DirectoryAtAFileAndTheTour", Plant::kDirectoryAtFile, "SIM demo >out 2>err",
                     "", 2,
                     "the tour needs the LED tree reset, and it cannot be: "
-                    "sys/class/leds/blue/delay_on is a directory, not the simulator's; left in "
+                    "sys/class/leds/{blue}/delay_on is a directory, not the simulator's; left in "
                     "place",
                     nullptr},
         HostileCase{"LinkToAFile", Plant::kLinkToFile, kRun, "on 1 FF0000\nrepair\n", 1,
-                    "log: ERROR 0xD002500 light_obj: write led_file error", "<broken> 0 0"},
+                    "log: ERROR 0xD002500 light_obj: write led_file error", "<broken>"},
         HostileCase{"DanglingLink", Plant::kDanglingLink, kRun, "on 1 00FF00\nshow\n", 1,
-                    "note: green/brightness is a symbolic link, not the simulator's",
-                    "0 <broken> 0"},
+                    "note: {green}/brightness is a symbolic link, not the simulator's", "<broken>"},
         HostileCase{"LinkToADirectory", Plant::kLinkToDirectory, kRun,
-                    "on 1 FF0000 blink 5 5\nbreak red/delay_on\n", 1,
-                    "not broken: sys/class/leds/red/delay_on is a symbolic link", "255 0 0"},
+                    "on 1 FF0000 blink 5 5\nbreak {red}/delay_on\n", 1,
+                    "not broken: sys/class/leds/{red}/delay_on is a symbolic link", "#FF0000",
+                    nullptr, 0, "#000000"},
         HostileCase{"Fifo", Plant::kFifoAtFile, kRun, "on 1 FF0000 blink 5 5\n", 1,
-                    "library not called: its write to red/delay_off would wait for a reader",
-                    "0 0 0"},
-        HostileCase{
-            "LinkedLedDirectory", Plant::kLinkedChannel, kRun, "on 1 FFFFFF\n", 2,
-            "sys/class/leds/green is a symbolic link where the tree needs a directory of its own",
-            nullptr},
+                    "library not called: its write to {red}/delay_off would wait for a reader",
+                    "#000000"},
+        HostileCase{"LinkedLedDirectory", Plant::kLinkedChannel, kRun, "on 1 FFFFFF\n", 2,
+                    "sys/class/leds/{green} is a symbolic link where the tree needs a directory "
+                    "of its own",
+                    nullptr},
         HostileCase{"LinkedLockFile", Plant::kLinkedLockFile, kRun, "on 1 FFFFFF\n", 2,
                     "cannot open the lock file qorlight-sim.lock: Too many levels of symbolic "
                     "links",
-                    "0 0 0"},
+                    "#000000"},
         HostileCase{"LockHeld", Plant::kLockHeld, kRun, "on 1 FFFFFF\n", 2,
-                    "another qorlight-sim has been using this root for 5 s", "0 0 0"},
+                    "another qorlight-sim has been using this root for 5 s", "#000000"},
         HostileCase{"ConcurrentSessions", Plant::kNothing,
                     "SIM run input >out 2>err & SIM run input >out2 2>err2; second=$?; "
                     "wait $!; first=$?; cat out2 >>out; cat err2 >>err; "
                     "exit $((first * 16 + second))",
-                    alternating(), 0, "> on 1 000000", "0 0 0",
-                    // Each session sees its own white: the other never writes in between.
-                    "> on 1 FFFFFF\n  status 0 (success)\n"
-                    "  red    brightness 255     delay_on 0       delay_off 0       steady\n"
-                    "  green  brightness 255     delay_on 0       delay_off 0       steady\n"
-                    "  blue   brightness 255     delay_on 0       delay_off 0       steady\n"
-                    "  light  #FFFFFF  steady\n",
-                    100},
+                    alternating(), 0, "> on 1 000000", "#000000",
+                    // Each session sees its own white (the display that the next request, a
+                    // black one, follows): the other never writes in between.
+                    "  light  #FFFFFF  steady\n\n> on 1 000000\n", 100},
         HostileCase{"FullOutput", Plant::kNothing, "SIM run <input >/dev/full 2>err",
                     "on 1 FF0000\non 1 00FF00\n", 2,
-                    "qorlight-sim: cannot write the output: No space left on device", "255 0 0"},
+                    "qorlight-sim: cannot write the output: No space left on device", "#FF0000"},
         HostileCase{"ClosedOutput", Plant::kNothing, "SIM run <input >&- 2>err", "on 1 FF0000\n", 2,
-                    "qorlight-sim: standard output is closed", "0 0 0"},
+                    "qorlight-sim: standard output is closed", "#000000"},
         HostileCase{"ClosedInput", Plant::kNothing, "SIM run <&- >out 2>err", "", 2,
                     "qorlight-sim: standard input is closed", nullptr},
         HostileCase{"DirectoryAsInput", Plant::kNothing, "SIM run <outside >out 2>err", "", 2,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "led_tree.h"
+
 namespace qorlight::sim {
 namespace {
 
@@ -72,8 +74,12 @@ TEST(RequestParseTest, ReadsTheOtherRequests) {
   const auto debug = std::get<SwitchRequest>(*parse_line("debug on").request);
   EXPECT_EQ(debug.which, LogSwitch::kDebug);
   EXPECT_TRUE(debug.on);
-  EXPECT_EQ(std::get<BreakRequest>(*parse_line("break blue/delay_off").request).file,
-            "blue/delay_off");
+  // Any file of the mode's tree, the trigger too.
+  for (const std::string& file : led_files()) {
+    const ParsedLine parsed = parse_line("break " + file);
+    ASSERT_EQ(parsed.error, "") << file;
+    EXPECT_EQ(std::get<BreakRequest>(*parsed.request).file, file);
+  }
   EXPECT_TRUE(std::holds_alternative<InfoRequest>(*parse_line("info").request));
   EXPECT_TRUE(std::holds_alternative<ShowRequest>(*parse_line("show # the LEDs").request));
   EXPECT_TRUE(std::holds_alternative<RepairRequest>(*parse_line("repair").request));
@@ -107,7 +113,11 @@ const std::string kLightRange =
 const std::string kNotColor = " is not a COLOR (RRGGBB or #RRGGBB hex)";
 const std::string kRequests =
     "; expected: info, on, multi, off, show, privacy, debug, break or repair";
-const std::string kNotFile = " is not an LED FILE (CHANNEL/NAME such as green/delay_on)";
+// The example is the mode's: green:status/delay_on in a build for named LEDs, for instance.
+const std::string kNotFile = std::string(" is not an LED FILE (") +
+                             (kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
+                             "/NAME such as " + kSimMode.leds[1] + "/delay_on)";
+const std::string kRed = kSimMode.leds[0];
 
 const std::vector<MalformedCase> kMalformed = {
     {"turn on", "unknown request \"turn\"" + kRequests},
@@ -140,8 +150,11 @@ const std::vector<MalformedCase> kMalformed = {
     {"privacy", "missing on or off; expected: privacy on|off"},
     {"debug yes", "\"yes\" is not on or off; expected: debug on|off"},
     {"break", "missing FILE; expected: break FILE"},
-    {"break red", "\"red\"" + kNotFile + "; expected: break FILE"},
-    {"break ../red/brightness", "\"../red/brightness\"" + kNotFile + "; expected: break FILE"},
+    {"break " + kRed, "\"" + kRed + "\"" + kNotFile + "; expected: break FILE"},
+    {"break ../" + kRed + "/brightness",
+     "\"../" + kRed + "/brightness\"" + kNotFile + "; expected: break FILE"},
+    {"break " + kRed + "/max_brightness",
+     "\"" + kRed + "/max_brightness\"" + kNotFile + "; expected: break FILE"},
     {"repair all", "unexpected \"all\"; expected: repair"},
     {std::string("on 1 FF\0\x1b[0", 11), "\"FF\\x00\\x1b[0\"" + kNotColor + kOn},
     {"\xc3\xa9t\xc3\xa9", "unknown request \"\\xc3\\xa9t\\xc3\\xa9\"" + kRequests},

@@ -1,34 +1,41 @@
 #include "support/led_tree.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+
+#include "support/led_file_ops.h"
+#include "support/led_modes.h"
 
 namespace qorlight::testing {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLedDirectory = "sys/class/leds";
+// More than any file of a tree holds.
+constexpr std::size_t kReadLimit = std::size_t{1} << 16;
 
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << content;
-  if (!out) {
-    throw std::runtime_error("cannot write " + path.string());
+void succeed_or_throw(bool succeeded, const std::string& error) {
+  if (!succeeded) {
+    throw std::runtime_error(error);
   }
 }
 
 }  // namespace
 
 const std::array<std::string, 9>& LedTree::file_names() {
-  static const std::array<std::string, 9> names = {
-      "red/brightness",  "red/delay_on",    "red/delay_off", "green/brightness", "green/delay_on",
-      "green/delay_off", "blue/brightness", "blue/delay_on", "blue/delay_off"};
+  // The default mode's files but the triggers, which the default writes leave alone.
+  static const std::array<std::string, 9> names = [] {
+    std::array<std::string, 9> files;
+    std::size_t count = 0;
+    for (const std::string& file : led_mode_files(kLedModes[0])) {
+      if (std::string_view(file).substr(file.rfind('/') + 1) != "trigger") {
+        files.at(count++) = file;
+      }
+    }
+    return files;
+  }();
   return names;
 }
 
@@ -40,9 +47,7 @@ std::map<std::string, std::string> LedTree::uniform_contents(const std::string& 
   return all;
 }
 
-std::string LedTree::path_of(const std::string& name) {
-  return std::string(kLedDirectory) + "/" + name;
-}
+std::string LedTree::path_of(const std::string& name) { return led_path(name); }
 
 fs::path tmpfs_directory() {
   std::error_code error;
@@ -77,7 +82,8 @@ void LedTree::reset(const std::string& content) {
   for (const std::string& name : files_) {
     const fs::path path = root_ / path_of(name);
     fs::create_directories(path.parent_path());
-    write_file(path, content);
+    std::string error;
+    succeed_or_throw(create_led_file(path.string(), content, error), error);
   }
 }
 
@@ -91,10 +97,11 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
       fs::remove(path);
       fs::create_directory(path);
       break;
-    case FileFault::kFullDevice:
-      fs::remove(path);
-      fs::create_symlink("/dev/full", path);
+    case FileFault::kFullDevice: {
+      std::string error;
+      succeed_or_throw(break_led_file_at(path.string(), error), error);
       break;
+    }
     case FileFault::kReadOnly:
       fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       break;
@@ -102,15 +109,8 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
 }
 
 std::string LedTree::read(const std::string& name) const {
-  const fs::path path = root_ / path_of(name);
-  std::error_code error;
-  if (!fs::is_regular_file(fs::symlink_status(path, error))) {
-    return "<missing>";
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  LedFile file = read_led_file((root_ / path_of(name)).string(), kReadLimit);
+  return file.state == LedFile::State::kOrdinary ? std::move(file.content) : "<missing>";
 }
 
 std::map<std::string, std::string> LedTree::contents() const {

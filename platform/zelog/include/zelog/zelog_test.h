@@ -35,6 +35,12 @@ size_t ZeLogTestRecordCount(void);
 // Copies record `index` to `out`. Returns false (and leaves `out` alone) when there is none.
 bool ZeLogTestGetRecord(size_t index, ZeLogTestRecord* out);
 
+// Writes `record` as the stand-in prints it to stderr, without the line end ("ERROR 0xD002500
+// light_obj: <text>"), into `buffer` of `size` bytes: as much as fits, NUL-terminated when `size`
+// is not 0. Returns the length of the whole line, as snprintf does (so a call with a null `buffer`
+// and `size` 0 measures it), or -1 when `record` is null or `buffer` is null with a `size`.
+int ZeLogTestFormatRecord(const ZeLogTestRecord* record, char* buffer, size_t size);
+
 void ZeLogTestSetPrivateSwitch(bool on);
 void ZeLogTestSetDebug(bool on);
 

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds each LED mode other than the default (trigger-aware; named LEDs with triggers; one
+# multicolor LED whose multi_index is out of color order) and runs the tests of what follows the
+# configured mode: the simulator's tests (label sim) and the shipped library on the real LED class
+# paths (shipped_paths_test). Everything else tests every mode in every build. Prints each mode's
+# pass counts; fails when a build or a test fails.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/common.sh
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+failed=0
+
+# Configures build/mode-NAME with the cache settings that follow, builds what depends on the
+# configured mode and runs its tests.
+check_mode() {
+  local name=$1
+  shift
+  local build="build/mode-${name}"
+  echo "--- ${name}: $*"
+  mkdir -p "$build"
+  if ! timeout 300 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQORLIGHT_WARNINGS_AS_ERRORS=ON "$@" >"$build/configure.log" 2>&1; then
+    cat "$build/configure.log"
+    failed=1
+    return
+  fi
+  if ! timeout 900 cmake --build "$build" -j "$(jobs)" --target qorlight qorlight_sim \
+    qorlight-sim sim_test shipped_paths_test >"$build/build.log" 2>&1; then
+    tail -n 60 "$build/build.log"
+    failed=1
+    return
+  fi
+  run_tests "$name" "$build" sim -L sim
+  run_tests "$name" "$build" shipped -R '^ShippedPathsTest\.'
+}
+
+# Runs the tests of `build` that the ctest options after `what` select; `what` names its log.
+run_tests() {
+  local name=$1 build=$2 what=$3
+  shift 3
+  local log="$build/tests-${what}.log"
+  local status=0
+  timeout 600 ctest --test-dir "$build" -j "$(jobs)" --timeout 120 --output-on-failure \
+    --no-tests=error "$@" >"$log" 2>&1 || status=$?
+  echo "${name}, ${what} tests: $(grep -E '^[0-9]+% tests passed' "$log" || echo "no summary")"
+  if [ "$status" -ne 0 ]; then
+    tail -n 80 "$log"
+    failed=1
+  fi
+}
+
+check_mode triggers -DQORLIGHT_LED_TRIGGERS=ON
+check_mode named -DQORLIGHT_LED_TRIGGERS=ON -DQORLIGHT_LED_RED=red:status \
+  -DQORLIGHT_LED_GREEN=green:status -DQORLIGHT_LED_BLUE=blue:status
+check_mode multicolor -DQORLIGHT_LED_MULTICOLOR=rgb:status \
+  "-DQORLIGHT_LED_MULTICOLOR_INDEX=blue red green"
+exit "$failed"
