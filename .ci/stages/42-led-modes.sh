@@ -26,7 +26,7 @@ check_mode() {
     failed=1
     return
   fi
-  if ! timeout 900 cmake --build "$build" -j "$(jobs)" --target qorlight qorlight_sim \
+  if ! timeout 900 cmake --build "$build" -j "$(parallel_jobs)" --target qorlight qorlight_sim \
     qorlight-sim sim_test shipped_paths_test >"$build/build.log" 2>&1; then
     tail -n 60 "$build/build.log"
     failed=1
@@ -42,7 +42,7 @@ run_tests() {
   shift 3
   local log="$build/tests-${what}.log"
   local status=0
-  timeout 600 ctest --test-dir "$build" -j "$(jobs)" --timeout 120 --output-on-failure \
+  timeout 600 ctest --test-dir "$build" -j "$(parallel_jobs)" --timeout 120 --output-on-failure \
     --no-tests=error "$@" >"$log" 2>&1 || status=$?
   echo "${name}, ${what} tests: $(grep -E '^[0-9]+% tests passed' "$log" || echo "no summary")"
   if [ "$status" -ne 0 ]; then
