@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "support/led_modes.h"
+
 namespace qorlight::fuzz {
 namespace {
 
@@ -26,31 +28,36 @@ constexpr std::array<LedFile, kMaxFiles> kSeparateFiles = {{
     {2, Role::kTrigger, "trigger"},
 }};
 
-constexpr std::array<std::size_t, 3> kRgb = {0, 1, 2};
-
-const std::array<LedLayout, 4> kLayouts = {{
-    {LedMode::kDefault, 3, {"red", "green", "blue"}, kSeparateFailures, 12, kSeparateFiles, kRgb},
-    {LedMode::kTriggers, 3, {"red", "green", "blue"}, kSeparateFailures, 12, kSeparateFiles, kRgb},
-    {LedMode::kNamed,
-     3,
-     {"red:status", "green:status", "blue:status"},
-     kSeparateFailures,
-     12,
-     kSeparateFiles,
-     kRgb},
-    // multi_index "green blue red": the order is really tested.
-    {LedMode::kMulticolor,
-     1,
-     {"rgb:status"},
-     {"operate G_RGB_LED error"},
-     5,
-     {{{0, Role::kMultiIntensity, "multi_intensity"},
-       {0, Role::kBrightness, "brightness"},
-       {0, Role::kTrigger, "trigger"},
-       {0, Role::kDelayOn, "delay_on"},
-       {0, Role::kDelayOff, "delay_off"}}},
-     {1, 2, 0}},
+constexpr std::array<LedFile, kMaxFiles> kMulticolorFiles = {{
+    {0, Role::kMultiIntensity, "multi_intensity"},
+    {0, Role::kBrightness, "brightness"},
+    {0, Role::kTrigger, "trigger"},
+    {0, Role::kDelayOn, "delay_on"},
+    {0, Role::kDelayOff, "delay_off"},
 }};
+
+// 0 red, 1 green, 2 blue.
+std::size_t color_byte(std::string_view color) {
+  return color == "red" ? 0 : color == "green" ? 1 : 2;
+}
+
+// The mode's devices and multi_index as the tests' table of modes describes them.
+LedLayout layout_from_table(LedMode mode) {
+  const testing::LedMode& described = testing::kLedModes[static_cast<std::size_t>(mode)];
+  if (described.column != testing::kMulticolor) {
+    return {mode, 3, described.leds, kSeparateFailures, 12, kSeparateFiles, {0, 1, 2}};
+  }
+  LedLayout layout{mode, 1, {described.leds[0]}, {"operate G_RGB_LED error"}, 5, kMulticolorFiles,
+                   {}};
+  for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
+    layout.multi_index[intensity] = color_byte(described.multi_index[intensity]);
+  }
+  return layout;
+}
+
+const std::array<LedLayout, 4> kLayouts = {
+    layout_from_table(LedMode::kDefault), layout_from_table(LedMode::kTriggers),
+    layout_from_table(LedMode::kNamed), layout_from_table(LedMode::kMulticolor)};
 
 }  // namespace
 

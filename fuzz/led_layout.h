@@ -1,7 +1,9 @@
 // The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
 // device directories under sys/class/leds and, in each, the files the library may write (and a
-// separate LED's trigger, which only the trigger-aware build writes). Written here on purpose
-// rather than taken from the library, so that a wrong table in the library shows.
+// separate LED's trigger, which only the trigger-aware build writes). The devices and the
+// multi_index come from the tests' table of the modes (support/led_modes.h), the roles and
+// records are the model's: both are written apart from the library, so that a wrong table in
+// the library shows.
 #ifndef QORLIGHT_FUZZ_LED_LAYOUT_H
 #define QORLIGHT_FUZZ_LED_LAYOUT_H
 
@@ -11,7 +13,8 @@
 
 namespace qorlight::fuzz {
 
-/// The build modes, each fuzzed against its own build of the library.
+/// The build modes, each fuzzed against its own build of the library; in the order of
+/// `testing::kLedModes`.
 enum class LedMode { kDefault, kTriggers, kNamed, kMulticolor };
 
 /// The mode as the fuzz programs and the CI stage name it: "default", "triggers", ...
