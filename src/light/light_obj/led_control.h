@@ -9,7 +9,10 @@
 
 namespace qorlight::led {
 
-/// Shows the color 0x00RRGGBB (the top byte is ignored), blinking when both times are at least 1,
+/// Whether a color with these times blinks: both at least 1. Otherwise it is steady.
+constexpr bool blinks(int32_t on_time, int32_t off_time) { return on_time >= 1 && off_time >= 1; }
+
+/// Shows the color 0x00RRGGBB (the top byte is ignored), blinking when the times blink (`blinks`),
 /// else steady. Returns 0, or -1 at the first file that could not be written, after logging the
 /// file's record and then the LED's ("operate G_RED_LED error", "operate G_GREEN_LED error",
 /// "operate G_BLUE_LED error"; "operate G_RGB_LED error" for a multicolor LED). Writes made

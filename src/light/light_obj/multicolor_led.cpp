@@ -22,14 +22,6 @@ constexpr int32_t kFullBrightness = 255;
 // "255 255 255".
 constexpr std::size_t kMaxIntensitiesLength = 11;
 
-bool write_brightness(int32_t brightness) {
-  return write_int_or_log(kMulticolorFiles.led_file, brightness, "write led_file error");
-}
-
-bool write_trigger(const char* trigger) {
-  return write_text_or_log(kMulticolorFiles.trigger_file, trigger, "write trigger_file error");
-}
-
 // The color's bytes in multi_index order, separated by spaces ("255 0 128").
 bool write_intensities(uint32_t color) {
   std::array<char, kMaxIntensitiesLength> text{};
@@ -45,25 +37,24 @@ bool write_intensities(uint32_t color) {
                            "write multi_intensity_file error");
 }
 
-// The kernel applies a brightness or intensity written during a software blink only at the next
-// blink tick (and stops the blink when it is written in the off phase), so any blink is ended
-// first: "none" stops the blink timer at once and turns the LED off, and is nothing when no
-// trigger is active. Brightness 255 before "timer" makes the full intensities the blink's on
-// level; each delay write restarts the blink timer with the times given so far.
+// The kernel applies a brightness or intensity written during a software blink only at the
+// blink's next on edge, so any blink is ended first: "none" stops the blink timer at once and
+// turns the LED off, and is nothing when no trigger is active. Brightness 255 before "timer" makes
+// the full intensities the blink's on level; each delay write restarts the blink timer with the
+// times given so far.
 bool show_color(uint32_t color, int32_t on_time, int32_t off_time) {
+  const MulticolorFiles& files = kMulticolorFiles;
   if ((color & kRgbMask) == 0) {
     // Brightness 0 also ends any trigger.
-    return write_brightness(0);
+    return write_brightness(files.led_file, 0);
   }
-  const bool blinking = on_time >= 1 && off_time >= 1;
-  if (!write_trigger("none") || !write_intensities(color) || !write_brightness(kFullBrightness)) {
+  if (!write_trigger(files.trigger_file, "none") || !write_intensities(color) ||
+      !write_brightness(files.led_file, kFullBrightness)) {
     return false;
   }
-  return !blinking ||
-         (write_trigger("timer") &&
-          write_int_or_log(kMulticolorFiles.delay_on_file, on_time, "write delay_on_file error") &&
-          write_int_or_log(kMulticolorFiles.delay_off_file, off_time,
-                           "write delay_off_file error"));
+  return !blinks(on_time, off_time) ||
+         (write_trigger(files.trigger_file, "timer") &&
+          write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time));
 }
 
 }  // namespace
@@ -76,6 +67,8 @@ int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_ti
   return kStatusSuccess;
 }
 
-int32_t turn_off_leds() { return write_brightness(0) ? kStatusSuccess : kStatusFailure; }
+int32_t turn_off_leds() {
+  return write_brightness(kMulticolorFiles.led_file, 0) ? kStatusSuccess : kStatusFailure;
+}
 
 }  // namespace qorlight::led

@@ -11,35 +11,25 @@
 namespace qorlight::led {
 namespace {
 
-bool write_brightness(const ChannelFiles& files, int32_t brightness) {
-  return write_int_or_log(files.led_file, brightness, "write led_file error");
-}
-
-// On time first: the off time is written only after the on time was.
-bool write_delays(const ChannelFiles& files, int32_t on_time, int32_t off_time) {
-  return write_int_or_log(files.delay_on_file, on_time, "write delay_on_file error") &&
-         write_int_or_log(files.delay_off_file, off_time, "write delay_off_file error");
-}
-
 bool write_channel(const ChannelFiles& files, int32_t brightness, int32_t on_time,
                    int32_t off_time) {
-  const bool blinking = on_time >= 1 && off_time >= 1;
+  const bool blinking = blinks(on_time, off_time);
   if constexpr (kSelectsTrigger) {
     // A brightness of 0 ends any trigger by itself. Else the trigger goes first: it is what
     // makes the kernel offer the delay files, and it must be gone before a steady brightness.
     if (brightness >= 1) {
-      if (!write_text_or_log(files.trigger_file, blinking ? "timer" : "none",
-                             "write trigger_file error")) {
+      if (!write_trigger(files.trigger_file, blinking ? "timer" : "none")) {
         return false;
       }
-      if (blinking && !write_delays(files, on_time, off_time)) {
+      if (blinking && !write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time)) {
         return false;
       }
     }
-    return write_brightness(files, brightness);
+    return write_brightness(files.led_file, brightness);
   } else {
-    return write_brightness(files, brightness) &&
-           (!blinking || write_delays(files, on_time, off_time));
+    return write_brightness(files.led_file, brightness) &&
+           (!blinking ||
+            write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time));
   }
 }
 
@@ -82,7 +72,7 @@ int32_t turn_off_leds() {
   // Every channel is darkened whatever the others give; a channel left lit fails the call.
   bool all_dark = true;
   for (const ChannelFiles& files : kChannelFiles) {
-    all_dark &= write_brightness(files, 0);
+    all_dark &= write_brightness(files.led_file, 0);
   }
   return all_dark ? kStatusSuccess : kStatusFailure;
 }
