@@ -60,10 +60,10 @@ std::vector<LedWrite> color_writes(const QorLightColor& color,
     }
     writes.push_back(write_of(led, "trigger", "none"));
     std::string intensities;
+    const uint8_t bytes[] = {value.red, value.green, value.blue};
     for (const char* color : kMode.multi_index) {
-      const std::string name = color;
-      const uint8_t byte = name == "red" ? value.red : name == "green" ? value.green : value.blue;
-      intensities += (intensities.empty() ? "" : " ") + std::to_string(byte);
+      intensities += (intensities.empty() ? "" : " ") +
+                     std::to_string(bytes[testing::channel_of_color(color)]);
     }
     writes.push_back(write_of(led, "multi_intensity", intensities));
     writes.push_back(write_of(led, "brightness", 255));

@@ -36,11 +36,6 @@ constexpr std::array<LedFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kDelayOff, "delay_off"},
 }};
 
-// 0 red, 1 green, 2 blue.
-std::size_t color_byte(std::string_view color) {
-  return color == "red" ? 0 : color == "green" ? 1 : 2;
-}
-
 // The mode's devices and multi_index as the tests' table of modes describes them.
 LedLayout layout_from_table(LedMode mode) {
   const testing::LedMode& described = testing::kLedModes[static_cast<std::size_t>(mode)];
@@ -50,7 +45,7 @@ LedLayout layout_from_table(LedMode mode) {
   LedLayout layout{mode, 1, {described.leds[0]}, {"operate G_RGB_LED error"}, 5, kMulticolorFiles,
                    {}};
   for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
-    layout.multi_index[intensity] = color_byte(described.multi_index[intensity]);
+    layout.multi_index[intensity] = testing::channel_of_color(described.multi_index[intensity]);
   }
   return layout;
 }

@@ -253,7 +253,7 @@ LedState multicolor_state(const LedMode& mode, const LedTree& tree,
   const LedFile& brightness_file = tree.file(led, "brightness");
   for (std::size_t index = 0; index < mode.multi_index.size(); ++index) {
     const std::string_view color = mode.multi_index[index];
-    const std::size_t channel = color == "red" ? 0 : color == "green" ? 1 : 2;
+    const std::size_t channel = testing::channel_of_color(color);
     const int32_t intensity = intensities ? std::clamp((*intensities)[index], 0, 255) : 0;
     rgb[channel] = static_cast<uint8_t>(intensity * byte_of(brightness_file) / 255);
   }

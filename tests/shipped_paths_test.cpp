@@ -51,10 +51,8 @@ class ShippedPathsTest : public ::testing::Test {
 // multicolor LED's intensity of that color.
 std::string shown(const char* color) {
   if (!kMulticolorLed) {
-    const std::size_t channel = std::string(color) == "red"     ? 0
-                                : std::string(color) == "green" ? 1
-                                                                : 2;
-    return read(std::string(kConfiguredLedMode.leds[channel]) + "/brightness");
+    return read(std::string(kConfiguredLedMode.leds[qorlight::testing::channel_of_color(color)]) +
+                "/brightness");
   }
   std::istringstream intensities(
       read(std::string(kConfiguredLedMode.leds[0]) + "/multi_intensity"));

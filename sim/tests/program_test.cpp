@@ -136,9 +136,7 @@ class ProgramTest : public ::testing::Test {
       for (const std::string color : kConfiguredLedMode.multi_index) {
         int intensity = 0;
         intensities >> intensity;
-        rgb[color == "red"     ? 0
-            : color == "green" ? 1
-                               : 2] = intensity * std::stoi(brightness) / 255;
+        rgb[testing::channel_of_color(color)] = intensity * std::stoi(brightness) / 255;
       }
     } else {
       for (std::size_t channel = 0; channel < rgb.size(); ++channel) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorlight::testing {
@@ -24,6 +25,11 @@ struct LedMode {
 };
 
 inline constexpr std::array<const char*, 3> kColorOrder = {"red", "green", "blue"};
+
+/// The channel of a color of `kColorOrder` or of a multi_index: 0 red, 1 green, 2 blue.
+constexpr std::size_t channel_of_color(std::string_view color) {
+  return color == "red" ? 0 : color == "green" ? 1 : 2;
+}
 
 inline constexpr std::array<LedMode, 4> kLedModes = {{
     {"default", kSeparate, {"red", "green", "blue"}, kColorOrder},
