@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "led_tree/led_tree.h"
 #include "ratio_reporter.h"
 #include "scenarios.h"
-#include "support/led_tree.h"
 #include "writers.h"
 #include "zelog/zelog_test.h"
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "led_tree/led_modes.h"
 #include "qorlight/qorlight.h"
-#include "support/led_modes.h"
 
 namespace qorlight::bench {
 namespace {
@@ -37,8 +37,8 @@ int32_t get_info_reserved() {
 
 int32_t turn_on_refused() { return turn_on(kAttention, QorLightEffect{kColor, kSteady}); }
 
-// The mode of the library this program is linked with (see support/led_modes.h).
-constexpr testing::LedMode kMode = testing::kLedModes[QORLIGHT_BENCH_LED_MODE];
+// The mode of the library this program is linked with, named by its build.
+constexpr const testing::LedMode& kMode = testing::led_mode_named(QORLIGHT_LED_MODE_NAME);
 
 LedWrite write_of(const char* led, const char* file, std::string text) {
   return {std::string("sys/class/leds/") + led + "/" + file, std::move(text)};

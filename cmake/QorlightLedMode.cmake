@@ -1,5 +1,4 @@
-# The LED build mode: which LED class devices the library drives and how it writes them. It is
-# chosen here, at configure time, and only here; the library has no run-time setting for it.
+# The LED modes: which LED class devices the library drives and how it writes them.
 #
 #   separate LEDs (default)   three LED class devices, QORLIGHT_LED_RED/GREEN/BLUE, each with
 #                             brightness, delay_on, delay_off (and trigger with
@@ -7,6 +6,13 @@
 #   multicolor LED            one multicolor LED class device, QORLIGHT_LED_MULTICOLOR, with
 #                             multi_intensity in QORLIGHT_LED_MULTICOLOR_INDEX order, brightness,
 #                             trigger, delay_on, delay_off
+#
+# The build's own mode (the shipped library and the simulator) comes from the cache settings
+# below; it is chosen here, at configure time, and only here: the library has no run-time setting
+# for it. The table of modes at the end lists the modes that every build tests beside its own:
+# each row is one call of qorlight_led_mode(), and everything that covers the modes (the library
+# objects of src/, the tests, the benchmark, the fuzzer, the CI stages and the kernel VM test)
+# takes them from there.
 include_guard(GLOBAL)
 
 option(QORLIGHT_LED_TRIGGERS
@@ -21,6 +27,11 @@ set(QORLIGHT_LED_MULTICOLOR "" CACHE STRING
   "Name of one multicolor LED class device under /sys/class/leds to drive instead of three LEDs; empty for three separate LEDs")
 set(QORLIGHT_LED_MULTICOLOR_INDEX "red green blue" CACHE STRING
   "The multicolor device's multi_index: red, green and blue in the order of its multi_intensity")
+
+# Every cache setting of the mode, with its default (for the -D settings of a mode below).
+set(QORLIGHT_LED_SETTINGS
+  "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
+  "QORLIGHT_LED_BLUE=blue" "QORLIGHT_LED_MULTICOLOR=" "QORLIGHT_LED_MULTICOLOR_INDEX=red green blue")
 
 # The longest LED class device name the kernel keeps: its name buffer, LED_MAX_NAME_SIZE, is 64
 # bytes with the terminating NUL, and a longer name is cut to 63, so it would never match.
@@ -56,37 +67,24 @@ function(qorlight_check_led_name variable name)
   endforeach()
 endfunction()
 
-# Sets `out_shifts` to the bit positions, in a color 0x00RRGGBB, of the colors of `index` (a
-# multi_index such as "red green blue"), or fails when `index` is not red, green and blue each
-# once.
-function(qorlight_intensity_shifts out_shifts index)
+# Sets `out_colors` to the colors of `index` (a multi_index such as "red green blue") as a list,
+# or fails, naming `variable`, when `index` is not red, green and blue each once.
+function(qorlight_check_multi_index out_colors variable index)
   separate_arguments(colors UNIX_COMMAND "${index}")
+  set(valid TRUE)
   list(LENGTH colors count)
-  set(shifts "")
-  set(seen "")
-  foreach(color IN LISTS colors)
-    if(color STREQUAL "red")
-      list(APPEND shifts 16)
-    elseif(color STREQUAL "green")
-      list(APPEND shifts 8)
-    elseif(color STREQUAL "blue")
-      list(APPEND shifts 0)
-    else()
-      set(shifts "")
-      break()
-    endif()
-    if(color IN_LIST seen)
-      set(shifts "")
-      break()
-    endif()
-    list(APPEND seen ${color})
-  endforeach()
-  list(LENGTH shifts shift_count)
-  if(NOT count EQUAL 3 OR NOT shift_count EQUAL 3)
-    message(FATAL_ERROR "QORLIGHT_LED_MULTICOLOR_INDEX is \"${index}\": it must be red, green and blue, each once, separated by spaces, in the order the device's multi_index shows them")
+  if(NOT count EQUAL 3)
+    set(valid FALSE)
   endif()
-  string(REPLACE ";" ", " shifts "${shifts}")
-  set(${out_shifts} "${shifts}" PARENT_SCOPE)
+  foreach(color red green blue)
+    if(NOT color IN_LIST colors)
+      set(valid FALSE)
+    endif()
+  endforeach()
+  if(NOT valid)
+    message(FATAL_ERROR "${variable} is \"${index}\": it must be red, green and blue, each once, separated by spaces, in the order the device's multi_index shows them")
+  endif()
+  set(${out_colors} "${colors}" PARENT_SCOPE)
 endfunction()
 
 # `text` as the inside of a C++ string literal.
@@ -96,76 +94,227 @@ function(qorlight_c_string out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Generates `header`, the LED file table of one build variant that writes the LED class devices
-# under `led_root`, and sets `out_writer` to the LED writer source (relative to src/) that goes
-# with it. The mode is the configured one; a variant may fix its own with
-#   SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF
-#   MULTICOLOR <name> INDEX "<multi_index>"
-function(qorlight_generate_led_files header out_writer led_root)
-  cmake_parse_arguments(PARSE_ARGV 3 mode "SEPARATE" "TRIGGERS;MULTICOLOR;INDEX" "LEDS")
-  if(mode_SEPARATE)
-    set(mode_MULTICOLOR "")
-  elseif(NOT DEFINED mode_MULTICOLOR)
-    set(mode_MULTICOLOR "${QORLIGHT_LED_MULTICOLOR}")
+# Records the LED mode `NAME`, after checking it:
+#   qorlight_led_mode(NAME <name> SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF)
+#   qorlight_led_mode(NAME <name> MULTICOLOR <device> INDEX "<multi_index>")
+# ROW adds it to the table of modes; TITLE gives the name a person reads ("named, trigger-aware";
+# the name by default); SETTINGS says that its parts are the cache settings above, which an error
+# then names. A recorded mode has
+#   QORLIGHT_LED_MODE_<name>_WRITER   separate, triggers or multicolor
+#   QORLIGHT_LED_MODE_<name>_LEDS     the red, green and blue devices (a multicolor one thrice)
+#   QORLIGHT_LED_MODE_<name>_INDEX    the colors in multi_intensity order (red green blue for
+#                                     separate LEDs)
+#   QORLIGHT_LED_MODE_<name>_OPTIONS  the -D settings that make it a build's own mode
+#   QORLIGHT_LED_MODE_<name>_TITLE
+# as global properties; the rows' names are the global property QORLIGHT_LED_MODES.
+function(qorlight_led_mode)
+  cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE"
+                        "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX" "LEDS")
+  if(NOT mode_NAME MATCHES "^[a-z][a-z0-9_]*$")
+    message(FATAL_ERROR "qorlight_led_mode: NAME \"${mode_NAME}\" must be lower case letters, digits and \"_\"")
   endif()
-  if(NOT DEFINED mode_TRIGGERS)
-    set(mode_TRIGGERS "${QORLIGHT_LED_TRIGGERS}")
+  if(NOT mode_TITLE)
+    set(mode_TITLE "${mode_NAME}")
   endif()
-  if(NOT DEFINED mode_LEDS)
-    set(mode_LEDS "${QORLIGHT_LED_RED}" "${QORLIGHT_LED_GREEN}" "${QORLIGHT_LED_BLUE}")
+  if(mode_SETTINGS)
+    set(red_variable QORLIGHT_LED_RED)
+    set(green_variable QORLIGHT_LED_GREEN)
+    set(blue_variable QORLIGHT_LED_BLUE)
+    set(multicolor_variable QORLIGHT_LED_MULTICOLOR)
+    set(index_variable QORLIGHT_LED_MULTICOLOR_INDEX)
+  else()
+    foreach(part red green blue multicolor index)
+      set(${part}_variable "the ${part} of LED mode ${mode_NAME}")
+    endforeach()
   endif()
-  if(NOT DEFINED mode_INDEX)
-    set(mode_INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}")
-  endif()
-  qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
 
-  if(mode_MULTICOLOR STREQUAL "")
+  if(mode_SEPARATE)
+    list(LENGTH mode_LEDS count)
+    if(NOT count EQUAL 3)
+      message(FATAL_ERROR "qorlight_led_mode(${mode_NAME}): SEPARATE takes LEDS red green blue")
+    endif()
     list(GET mode_LEDS 0 red)
     list(GET mode_LEDS 1 green)
     list(GET mode_LEDS 2 blue)
     foreach(color red green blue)
-      string(TOUPPER ${color} upper)
-      qorlight_check_led_name(QORLIGHT_LED_${upper} "${${color}}")
-      qorlight_c_string(QORLIGHT_LED_${upper}_NAME "${${color}}")
+      qorlight_check_led_name("${${color}_variable}" "${${color}}")
     endforeach()
     if(mode_TRIGGERS)
+      set(writer triggers)
+    else()
+      set(writer separate)
+    endif()
+    set(index red green blue)
+    set(setting_QORLIGHT_LED_RED "${red}")
+    set(setting_QORLIGHT_LED_GREEN "${green}")
+    set(setting_QORLIGHT_LED_BLUE "${blue}")
+    if(mode_TRIGGERS)
+      set(setting_QORLIGHT_LED_TRIGGERS ON)
+    endif()
+  else()
+    qorlight_check_led_name("${multicolor_variable}" "${mode_MULTICOLOR}")
+    qorlight_check_multi_index(index "${index_variable}" "${mode_INDEX}")
+    set(writer multicolor)
+    set(mode_LEDS "${mode_MULTICOLOR}" "${mode_MULTICOLOR}" "${mode_MULTICOLOR}")
+    set(setting_QORLIGHT_LED_MULTICOLOR "${mode_MULTICOLOR}")
+    list(JOIN index " " setting_QORLIGHT_LED_MULTICOLOR_INDEX)
+  endif()
+  # Every setting is given, its default where the mode has none, so that a build directory
+  # configured before in another mode keeps nothing of it.
+  set(options "")
+  foreach(default IN LISTS QORLIGHT_LED_SETTINGS)
+    string(REGEX REPLACE "=.*" "" setting "${default}")
+    if(DEFINED setting_${setting})
+      list(APPEND options "-D${setting}=${setting_${setting}}")
+    else()
+      list(APPEND options "-D${default}")
+    endif()
+  endforeach()
+
+  foreach(field WRITER LEDS INDEX OPTIONS TITLE)
+    string(TOLOWER ${field} variable)
+    if(field STREQUAL "LEDS" OR field STREQUAL "TITLE")
+      set(variable mode_${field})
+    endif()
+    set_property(GLOBAL PROPERTY QORLIGHT_LED_MODE_${mode_NAME}_${field} "${${variable}}")
+  endforeach()
+  if(mode_ROW)
+    set_property(GLOBAL APPEND PROPERTY QORLIGHT_LED_MODES ${mode_NAME})
+  endif()
+endfunction()
+
+# Sets `out` to the field `field` (WRITER, LEDS, INDEX, OPTIONS, TITLE) of the recorded mode.
+function(qorlight_led_mode_field out mode field)
+  get_property(value GLOBAL PROPERTY QORLIGHT_LED_MODE_${mode}_${field})
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# Generates `header`, the LED file table of the recorded mode `mode` for LED class devices under
+# `led_root`, and sets `out_writer` to the LED writer source (relative to src/) that goes with it.
+function(qorlight_generate_led_files header out_writer led_root mode)
+  qorlight_led_mode_field(writer ${mode} WRITER)
+  qorlight_led_mode_field(leds ${mode} LEDS)
+  qorlight_led_mode_field(index ${mode} INDEX)
+  qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
+  if(writer STREQUAL "multicolor")
+    list(GET leds 0 device)
+    qorlight_c_string(QORLIGHT_LED_MULTICOLOR_NAME "${device}")
+    set(shift_of_red 16)
+    set(shift_of_green 8)
+    set(shift_of_blue 0)
+    set(shifts "")
+    foreach(color IN LISTS index)
+      list(APPEND shifts ${shift_of_${color}})
+    endforeach()
+    list(JOIN shifts ", " QORLIGHT_INTENSITY_SHIFTS)
+    list(JOIN index " " QORLIGHT_LED_MULTICOLOR_INDEX_TEXT)
+    configure_file("${PROJECT_SOURCE_DIR}/src/light/led/multicolor_led_files.h.in" "${header}"
+                   @ONLY)
+    set(${out_writer} light/led/multicolor_led.cpp PARENT_SCOPE)
+  else()
+    foreach(color RED GREEN BLUE)
+      list(POP_FRONT leds name)
+      qorlight_c_string(QORLIGHT_LED_${color}_NAME "${name}")
+    endforeach()
+    if(writer STREQUAL "triggers")
       set(QORLIGHT_SELECTS_TRIGGER true)
     else()
       set(QORLIGHT_SELECTS_TRIGGER false)
     endif()
-    configure_file("${PROJECT_SOURCE_DIR}/src/light/light_obj/separate_led_files.h.in" "${header}"
+    configure_file("${PROJECT_SOURCE_DIR}/src/light/led/separate_led_files.h.in" "${header}"
                    @ONLY)
-    set(${out_writer} light/light_obj/separate_leds.cpp PARENT_SCOPE)
-  else()
-    qorlight_check_led_name(QORLIGHT_LED_MULTICOLOR "${mode_MULTICOLOR}")
-    qorlight_c_string(QORLIGHT_LED_MULTICOLOR_NAME "${mode_MULTICOLOR}")
-    qorlight_intensity_shifts(QORLIGHT_INTENSITY_SHIFTS "${mode_INDEX}")
-    string(REGEX REPLACE "[ \t]+" " " QORLIGHT_LED_MULTICOLOR_INDEX_TEXT "${mode_INDEX}")
-    string(STRIP "${QORLIGHT_LED_MULTICOLOR_INDEX_TEXT}" QORLIGHT_LED_MULTICOLOR_INDEX_TEXT)
-    configure_file("${PROJECT_SOURCE_DIR}/src/light/light_obj/multicolor_led_files.h.in"
-                   "${header}" @ONLY)
-    set(${out_writer} light/light_obj/multicolor_led.cpp PARENT_SCOPE)
+    set(${out_writer} light/led/separate_leds.cpp PARENT_SCOPE)
   endif()
 endfunction()
 
-# The configured mode, checked once at configure time, so that a wrong setting stops here with a
-# message naming it rather than as a broken build or device.
-qorlight_intensity_shifts(unused "${QORLIGHT_LED_MULTICOLOR_INDEX}")
-if(QORLIGHT_LED_MULTICOLOR STREQUAL "")
-  foreach(color RED GREEN BLUE)
-    qorlight_check_led_name(QORLIGHT_LED_${color} "${QORLIGHT_LED_${color}}")
+# Sets `out` to the recorded mode `mode` as the initializer of a C++ `testing::LedMode`
+# (devtools/led_tree/led_modes.h).
+function(qorlight_led_mode_initializer out mode)
+  qorlight_led_mode_field(writer ${mode} WRITER)
+  qorlight_led_mode_field(leds ${mode} LEDS)
+  qorlight_led_mode_field(index ${mode} INDEX)
+  qorlight_led_mode_field(title ${mode} TITLE)
+  set(column_of_separate kSeparate)
+  set(column_of_triggers kTriggers)
+  set(column_of_multicolor kMulticolor)
+  set(quoted "")
+  foreach(led IN LISTS leds)
+    qorlight_c_string(led "${led}")
+    list(APPEND quoted "\"${led}\"")
   endforeach()
-  message(STATUS "qorlight: LEDs: the LED class devices \"${QORLIGHT_LED_RED}\", \"${QORLIGHT_LED_GREEN}\", \"${QORLIGHT_LED_BLUE}\" (QORLIGHT_LED_TRIGGERS ${QORLIGHT_LED_TRIGGERS})")
-else()
-  qorlight_check_led_name(QORLIGHT_LED_MULTICOLOR "${QORLIGHT_LED_MULTICOLOR}")
+  list(JOIN quoted ", " leds_text)
+  list(JOIN index "\", \"" index_text)
+  qorlight_c_string(title "${title}")
+  set(${out} "{\"${mode}\", \"${title}\", ${column_of_${writer}}, {${leds_text}}, {\"${index_text}\"}}"
+      PARENT_SCOPE)
+endfunction()
+
+# The build's own mode, derived once from the settings, as the mode "configured". A wrong setting
+# stops here with a message naming it, rather than as a broken build or device.
+if(QORLIGHT_LED_MULTICOLOR STREQUAL "")
+  if(QORLIGHT_LED_RED STREQUAL "red" AND QORLIGHT_LED_GREEN STREQUAL "green"
+     AND QORLIGHT_LED_BLUE STREQUAL "blue")
+    set(title default)
+  else()
+    set(title named)
+  endif()
   if(QORLIGHT_LED_TRIGGERS)
-    message(FATAL_ERROR "QORLIGHT_LED_TRIGGERS is ON with QORLIGHT_LED_MULTICOLOR: the multicolor LED build always selects the device's trigger; leave QORLIGHT_LED_TRIGGERS OFF")
+    string(APPEND title ", trigger-aware")
+  endif()
+  qorlight_check_multi_index(unused QORLIGHT_LED_MULTICOLOR_INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}")
+  qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS SEPARATE
+    LEDS "${QORLIGHT_LED_RED}" "${QORLIGHT_LED_GREEN}" "${QORLIGHT_LED_BLUE}"
+    TRIGGERS ${QORLIGHT_LED_TRIGGERS})
+  set(QORLIGHT_LED_MODE_DESCRIPTION "the LED class devices \"${QORLIGHT_LED_RED}\", \"${QORLIGHT_LED_GREEN}\", \"${QORLIGHT_LED_BLUE}\" (QORLIGHT_LED_TRIGGERS ${QORLIGHT_LED_TRIGGERS})")
+else()
+  # A setting of separate LEDs that differs from its default here is most often one kept from an
+  # earlier configure of this build directory in another mode.
+  set(hint "configure this build directory again with --fresh, or give each LED mode a build directory of its own")
+  if(QORLIGHT_LED_TRIGGERS)
+    message(FATAL_ERROR "QORLIGHT_LED_TRIGGERS is ON with QORLIGHT_LED_MULTICOLOR: the multicolor LED build always selects the device's trigger; leave QORLIGHT_LED_TRIGGERS OFF (if it is left from an earlier configure: ${hint})")
   endif()
   foreach(color RED GREEN BLUE)
     string(TOLOWER ${color} default)
     if(NOT QORLIGHT_LED_${color} STREQUAL default)
-      message(FATAL_ERROR "QORLIGHT_LED_${color} is \"${QORLIGHT_LED_${color}}\" with QORLIGHT_LED_MULTICOLOR: a multicolor build drives one device and no separate LEDs; leave QORLIGHT_LED_${color} at \"${default}\"")
+      message(FATAL_ERROR "QORLIGHT_LED_${color} is \"${QORLIGHT_LED_${color}}\" with QORLIGHT_LED_MULTICOLOR: a multicolor build drives one device and no separate LEDs; leave QORLIGHT_LED_${color} at \"${default}\" (if it is left from an earlier configure: ${hint})")
     endif()
   endforeach()
-  message(STATUS "qorlight: LEDs: the multicolor LED class device \"${QORLIGHT_LED_MULTICOLOR}\" (multi_index ${QORLIGHT_LED_MULTICOLOR_INDEX})")
+  qorlight_led_mode(NAME configured TITLE multicolor SETTINGS
+    MULTICOLOR "${QORLIGHT_LED_MULTICOLOR}" INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}")
+  set(QORLIGHT_LED_MODE_DESCRIPTION "the multicolor LED class device \"${QORLIGHT_LED_MULTICOLOR}\" (multi_index ${QORLIGHT_LED_MULTICOLOR_INDEX})")
 endif()
+message(STATUS "qorlight: LEDs: ${QORLIGHT_LED_MODE_DESCRIPTION}")
+# A build directory keeps its cache: say so when the mode differs from its last configure, so that
+# a setting left from an earlier mode is seen.
+if(DEFINED CACHE{QORLIGHT_LED_MODE_LAST} AND NOT QORLIGHT_LED_MODE_LAST STREQUAL QORLIGHT_LED_MODE_DESCRIPTION)
+  message(STATUS "qorlight: the LED mode changed from ${QORLIGHT_LED_MODE_LAST}; settings not given again keep the values of earlier configures (configure with --fresh to start from the defaults)")
+endif()
+set(QORLIGHT_LED_MODE_LAST "${QORLIGHT_LED_MODE_DESCRIPTION}" CACHE INTERNAL "")
+
+# The table of LED modes that every build tests. A row's name names its objects target
+# (qorlight_objects_<name>), its programs and its corpus (fuzz/corpus/<name>). The named and
+# multicolor rows use the names of a typical device tree, and the multicolor row's index is not
+# in color order, so that the order of the intensities is really tested.
+qorlight_led_mode(ROW NAME default SEPARATE LEDS red green blue TRIGGERS OFF)
+qorlight_led_mode(ROW NAME triggers TITLE "default, trigger-aware"
+                  SEPARATE LEDS red green blue TRIGGERS ON)
+qorlight_led_mode(ROW NAME named SEPARATE LEDS red:status green:status blue:status TRIGGERS OFF)
+qorlight_led_mode(ROW NAME named_triggers TITLE "named, trigger-aware"
+                  SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
+qorlight_led_mode(ROW NAME multicolor MULTICOLOR rgb:status INDEX "green blue red")
+get_property(QORLIGHT_LED_MODES GLOBAL PROPERTY QORLIGHT_LED_MODES)
+
+# Writes the table to `file` for the scripts (the CI stages, the kernel VM runner): a line per
+# mode, its fields separated by tabs: the name, the title, the writer (separate, triggers or
+# multicolor), then each -D setting that makes it a build's own mode.
+function(qorlight_write_led_modes file)
+  set(text "")
+  foreach(mode IN LISTS QORLIGHT_LED_MODES)
+    qorlight_led_mode_field(title ${mode} TITLE)
+    qorlight_led_mode_field(writer ${mode} WRITER)
+    qorlight_led_mode_field(options ${mode} OPTIONS)
+    list(JOIN options "\t" options)
+    string(APPEND text "${mode}\t${title}\t${writer}\t${options}\n")
+  endforeach()
+  file(WRITE "${file}" "${text}")
+endfunction()

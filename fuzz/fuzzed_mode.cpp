@@ -1,9 +1,12 @@
-// Built once per fuzz program, with QORLIGHT_FUZZED_MODE naming the enumerator of the mode of the
+// Built once per fuzz program, with QORLIGHT_LED_MODE_NAME naming the mode of the table whose
 // library objects that program links.
 #include "fuzzed_mode.h"
 
 namespace qorlight::fuzz {
 
-const LedMode kFuzzedMode = LedMode::QORLIGHT_FUZZED_MODE;
+const LedLayout& fuzzed_layout() {
+  static const LedLayout layout = layout_of(testing::led_mode_named(QORLIGHT_LED_MODE_NAME));
+  return layout;
+}
 
 }  // namespace qorlight::fuzz

@@ -1,4 +1,4 @@
-// The build mode of the library objects a fuzz program is linked with.
+// The LED mode of the library objects a fuzz program is linked with.
 #ifndef QORLIGHT_FUZZ_FUZZED_MODE_H
 #define QORLIGHT_FUZZ_FUZZED_MODE_H
 
@@ -6,8 +6,9 @@
 
 namespace qorlight::fuzz {
 
-/// Defined once per fuzz program (fuzzed_mode.cpp, built with that program's mode).
-extern const LedMode kFuzzedMode;
+/// The layout of that mode; defined once per fuzz program (fuzzed_mode.cpp, built with that
+/// program's mode).
+const LedLayout& fuzzed_layout();
 
 }  // namespace qorlight::fuzz
 

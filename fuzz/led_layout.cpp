@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "support/led_modes.h"
-
 namespace qorlight::fuzz {
 namespace {
 
@@ -36,38 +34,18 @@ constexpr std::array<LedFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kDelayOff, "delay_off"},
 }};
 
-// The mode's devices and multi_index as the tests' table of modes describes them.
-LedLayout layout_from_table(LedMode mode) {
-  const testing::LedMode& described = testing::kLedModes[static_cast<std::size_t>(mode)];
-  if (described.column != testing::kMulticolor) {
-    return {mode, 3, described.leds, kSeparateFailures, 12, kSeparateFiles, {0, 1, 2}};
-  }
-  LedLayout layout{mode, 1, {described.leds[0]}, {"operate G_RGB_LED error"}, 5, kMulticolorFiles,
-                   {}};
-  for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
-    layout.multi_index[intensity] = testing::channel_of_color(described.multi_index[intensity]);
-  }
-  return layout;
-}
-
-const std::array<LedLayout, 4> kLayouts = {
-    layout_from_table(LedMode::kDefault), layout_from_table(LedMode::kTriggers),
-    layout_from_table(LedMode::kNamed), layout_from_table(LedMode::kMulticolor)};
-
 }  // namespace
 
-std::string_view mode_name(LedMode mode) {
-  switch (mode) {
-    case LedMode::kDefault:
-      return "default";
-    case LedMode::kTriggers:
-      return "triggers";
-    case LedMode::kNamed:
-      return "named";
-    case LedMode::kMulticolor:
-      return "multicolor";
+LedLayout layout_of(const testing::LedMode& mode) {
+  if (mode.column != testing::kMulticolor) {
+    return {mode.name, mode.column, 3, mode.leds, kSeparateFailures, 12, kSeparateFiles, {0, 1, 2}};
   }
-  return "?";
+  LedLayout layout{mode.name, mode.column,      1, {mode.leds[0]}, {"operate G_RGB_LED error"},
+                   5,         kMulticolorFiles, {}};
+  for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
+    layout.multi_index[intensity] = testing::channel_of_color(mode.multi_index[intensity]);
+  }
+  return layout;
 }
 
 FileIndex LedLayout::file_of(std::size_t device, FileRole role) const {
@@ -79,8 +57,6 @@ FileIndex LedLayout::file_of(std::size_t device, FileRole role) const {
   // Asked only for roles the mode writes: a miss is a fault of the fuzzer itself.
   std::abort();
 }
-
-const LedLayout& layout_of(LedMode mode) { return kLayouts[static_cast<std::size_t>(mode)]; }
 
 const char* write_failure(FileRole role) {
   switch (role) {

@@ -1,24 +1,18 @@
 // The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
 // device directories under sys/class/leds and, in each, the files the library may write (and a
-// separate LED's trigger, which only the trigger-aware build writes). The devices and the
-// multi_index come from the tests' table of the modes (support/led_modes.h), the roles and
-// records are the model's: both are written apart from the library, so that a wrong table in
-// the library shows.
+// separate LED's trigger, which only the trigger-aware build writes). The devices, the way of
+// writing and the multi_index come from the table of the modes (led_tree/led_modes.h), the
+// roles and records are the model's: both are written apart from the library, so that a wrong
+// table in the library shows.
 #ifndef QORLIGHT_FUZZ_LED_LAYOUT_H
 #define QORLIGHT_FUZZ_LED_LAYOUT_H
 
 #include <array>
 #include <cstddef>
-#include <string_view>
+
+#include "led_tree/led_modes.h"
 
 namespace qorlight::fuzz {
-
-/// The build modes, each fuzzed against its own build of the library; in the order of
-/// `testing::kLedModes`.
-enum class LedMode { kDefault, kTriggers, kNamed, kMulticolor };
-
-/// The mode as the fuzz programs and the CI stage name it: "default", "triggers", ...
-std::string_view mode_name(LedMode mode);
 
 /// What an LED file controls; one file per role and device.
 enum class FileRole { kBrightness, kDelayOn, kDelayOff, kTrigger, kMultiIntensity };
@@ -35,7 +29,9 @@ struct LedFile {
 };
 
 struct LedLayout {
-  LedMode mode;
+  /// The mode's name in the table, as the fuzz programs and the CI stage name it: "default", ...
+  const char* mode_name;
+  testing::LedColumn column;
   std::size_t device_count;
   /// Directory names under sys/class/leds: red, green, blue (separate LEDs), or the one
   /// multicolor device.
@@ -49,13 +45,14 @@ struct LedLayout {
   /// multi_index (0 red, 1 green, 2 blue).
   std::array<std::size_t, 3> multi_index;
 
-  bool multicolor() const { return mode == LedMode::kMulticolor; }
-  bool selects_trigger() const { return mode == LedMode::kTriggers; }
+  bool multicolor() const { return column == testing::kMulticolor; }
+  bool selects_trigger() const { return column == testing::kTriggers; }
   /// The file of `role` on `device`; every role the mode writes exists on every device.
   FileIndex file_of(std::size_t device, FileRole role) const;
 };
 
-const LedLayout& layout_of(LedMode mode);
+/// The layout of `mode`.
+LedLayout layout_of(const testing::LedMode& mode);
 
 /// The record a failed write of a file of `role` gives: "write led_file error", ...
 const char* write_failure(FileRole role);

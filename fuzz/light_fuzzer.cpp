@@ -171,7 +171,7 @@ bool same(const QorLightInfo& a, const QorLightInfo& b) {
 class Harness {
  public:
   Harness()
-      : layout_(layout_of(kFuzzedMode)),
+      : layout_(fuzzed_layout()),
         tree_(layout_),
         files_(layout_, geteuid() == 0),
         model_(layout_, files_) {
@@ -266,7 +266,7 @@ class Harness {
 
  private:
   [[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "%s build: %s\n", mode_name(kFuzzedMode).data(), what.c_str());
+    std::fprintf(stderr, "%s build: %s\n", fuzzed_layout().mode_name, what.c_str());
     tree_.remove();
     std::abort();
   }

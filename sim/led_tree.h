@@ -1,6 +1,6 @@
 // The simulated LED class tree under sys/class/leds, relative to the working directory: the files
-// of the LED mode the library is built for (one of tests/support/led_modes.h), the kernel's
-// trigger files included. The simulator changes only its own files there: regular LED files and
+// of the LED mode the library is built for (led_tree/configured_led_mode.h), the kernel's trigger
+// files included. The simulator changes only its own files there: regular LED files and
 // the links `break` makes. Whatever else stands at an LED path was put there by someone else and
 // is left in place.
 #ifndef QORLIGHT_SIM_LED_TREE_H
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/configured_led_mode.h"
-#include "support/led_file_ops.h"
+#include "led_tree/configured_led_mode.h"
+#include "led_tree/led_file_ops.h"
 
 namespace qorlight::sim {
 

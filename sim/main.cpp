@@ -69,7 +69,7 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   std::string script = "-";
   run->add_option("FILE", script, "Request script; - or none for standard input");
   run->footer(kRequestLanguage + qorlight::sim::example_led_file(qorlight::sim::kSimMode) +
-              " (the " + qorlight::sim::kSimMode.name + " LED mode)" + kRequestNotes + "\n" +
+              " (the " + qorlight::sim::kSimMode.title + " LED mode)" + kRequestNotes + "\n" +
               kExitStatuses);
 
   app.add_subcommand("show", "Print the LEDs of the tree.");

@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "light/light_obj/led_file.h"
-#include "light/light_obj/separate_leds.h"
-#include "support/led_tree.h"
+#include "led_tree/led_tree.h"
+#include "light/led/led_file.h"
+#include "light/led/separate_leds.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"
 

@@ -1,7 +1,7 @@
 // What each LED mode writes for the same requests, from one table: this program is built once
-// against the objects of each mode (QORLIGHT_TEST_LED_MODE selects it in `kLedModes`), so every
+// against the objects of each mode (QORLIGHT_LED_MODE_NAME names it in `kLedModes`), so every
 // mode is checked in every build, whatever mode the build ships.
-#include "support/led_modes.h"
+#include "led_tree/led_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/led_tree.h"
+#include "led_tree/led_tree.h"
 #include "support/light_fixture.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"
@@ -26,7 +26,7 @@ namespace {
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
-constexpr LedMode kMode = kLedModes[QORLIGHT_TEST_LED_MODE];
+constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
 constexpr std::size_t kColumns = kLedColumns;
 
 // `file` with a separate-LED placeholder resolved for this mode.

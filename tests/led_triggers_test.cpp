@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "light/light_obj/led_file.h"
-#include "light/light_obj/separate_leds.h"
+#include "light/led/led_file.h"
+#include "light/led/separate_leds.h"
 #include "support/light_fixture.h"
 
 namespace qorlight::testing {

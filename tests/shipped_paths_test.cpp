@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "led_tree/configured_led_mode.h"
 #include "qorlight/qorlight.h"
-#include "support/configured_led_mode.h"
 
 namespace {
 

@@ -10,8 +10,13 @@ cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
 seconds="${FUZZ_SECONDS:-120}"
-# The slowest modes first: they get the cores left over when the modes do not share them evenly.
-modes=(triggers default named multicolor)
+# The modes of the table (cmake/QorlightLedMode.cmake), the slowest (trigger-aware) first: they
+# get the cores left over when the modes do not share them evenly.
+table="$(mktemp)"
+cmake -DOUT="$table" -P cmake/write_led_modes.cmake >/dev/null
+mapfile -t modes < <(awk -F'\t' '$3 == "triggers" { print $1 }' "$table"
+  awk -F'\t' '$3 != "triggers" { print $1 }' "$table")
+rm -f "$table"
 ensure_packages "${BUILD_PACKAGES[@]}" clang llvm libclang-rt-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"

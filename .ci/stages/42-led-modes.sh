@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds each LED mode other than the default (trigger-aware; named LEDs with triggers; one
-# multicolor LED whose multi_index is out of color order) and runs the tests of what follows the
-# configured mode: the simulator's tests (label sim) and the shipped library on the real LED class
+# Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
+# build's own mode and runs the tests of what follows the configured mode: the simulator's tests (label sim) and the shipped library on the real LED class
 # paths (shipped_paths_test). Everything else tests every mode in every build. Prints each mode's
 # pass counts; fails when a build or a test fails.
 set -euo pipefail
@@ -12,8 +11,9 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 
 failed=0
 
-# Configures build/mode-NAME with the cache settings that follow, builds what depends on the
-# configured mode and runs its tests.
+# Configures build/mode-NAME with the cache settings that follow (every LED setting, so that a
+# reused build directory keeps nothing of another mode), builds what depends on the configured
+# mode and runs its tests.
 check_mode() {
   local name=$1
   shift
@@ -51,9 +51,12 @@ run_tests() {
   fi
 }
 
-check_mode triggers -DQORLIGHT_LED_TRIGGERS=ON
-check_mode named -DQORLIGHT_LED_TRIGGERS=ON -DQORLIGHT_LED_RED=red:status \
-  -DQORLIGHT_LED_GREEN=green:status -DQORLIGHT_LED_BLUE=blue:status
-check_mode multicolor -DQORLIGHT_LED_MULTICOLOR=rgb:status \
-  "-DQORLIGHT_LED_MULTICOLOR_INDEX=blue red green"
+modes="$(mktemp)"
+trap 'rm -f "$modes"' EXIT
+cmake -DOUT="$modes" -P cmake/write_led_modes.cmake >/dev/null
+mapfile -t rows <"$modes"
+for line in "${rows[@]}"; do
+  IFS=$'\t' read -r -a row <<<"$line"
+  [ "${row[0]}" = default ] || check_mode "${row[0]}" "${row[@]:3}"
+done
 exit "$failed"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/led_modes.h"
+#include "led_tree/led_modes.h"
 
 namespace qorlight::sim {
 namespace {
@@ -17,13 +17,11 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using testing::kLedModes;
-
 // The modes whose displays differ: without triggers, with them, and one multicolor LED (with the
 // multi_index "green blue red").
-const LedMode& kDefault = kLedModes[0];
-const LedMode& kTriggers = kLedModes[1];
-const LedMode& kMulticolor = kLedModes[3];
+const LedMode& kDefault = testing::led_mode_named("default");
+const LedMode& kTriggers = testing::led_mode_named("triggers");
+const LedMode& kMulticolor = testing::led_mode_named("multicolor");
 
 LedFile holding(const std::string& content) { return {LedFile::State::kOrdinary, content}; }
 
@@ -196,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  green:status  brightness 0       delay_on 0       delay_off 0       off\n"
                   "  blue:status   brightness 0       delay_on 0       delay_off 0       off\n"
                   "  light  #FF0000  steady\n",
-                  &kLedModes[2]}));
+                  &testing::led_mode_named("named")}));
 
 // With triggers, the trigger decides: "timer" blinks with delays of at least 1, "none" is steady
 // whatever the delays hold, and a dark LED is off whatever its trigger.

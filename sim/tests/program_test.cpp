@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "support/configured_led_mode.h"
+#include "led_tree/configured_led_mode.h"
 
 namespace qorlight::sim {
 namespace {
@@ -280,7 +280,8 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
   const Outcome show = run("show");
   EXPECT_EQ(show.exit_status, 0);
   EXPECT_THAT(show.out, HasSubstr("  unknown: " + led_of(0) + " brightness is broken\n"));
-  if (std::string(kConfiguredLedMode.name) == "default") {  // the columns of the others differ
+  if (std::string_view(kConfiguredLedMode.title) ==
+      "default") {  // the columns of the others differ
     EXPECT_THAT(show.out, HasSubstr("blue   brightness 255     delay_on 300     delay_off 700     "
                                     "blinking 300 ms on, 700 ms off"));
   }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "led_tree/led_tree.h"
 #include "qorlight/qorlight.h"
 #include "scenarios.h"
-#include "support/led_tree.h"
 #include "zelog/zelog_test.h"
 
 namespace qorlight::perf {

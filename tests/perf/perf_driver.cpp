@@ -16,8 +16,8 @@
 #include <exception>
 #include <string>
 
+#include "led_tree/led_tree.h"
 #include "scenarios.h"
-#include "support/led_tree.h"
 #include "writers.h"
 #include "zelog/zelog_test.h"
 

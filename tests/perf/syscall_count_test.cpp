@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "led_tree/led_modes.h"
 #include "scenarios.h"
-#include "support/led_modes.h"
 
 namespace qorlight::bench {
 namespace {
@@ -89,8 +89,8 @@ Calls floor_calls(const std::vector<LedWrite>& writes) {
   return calls;
 }
 
-// The mode of the library under test (see support/led_modes.h).
-constexpr testing::LedMode kMode = testing::kLedModes[QORLIGHT_BENCH_LED_MODE];
+// The mode of the library under test, named by its build.
+constexpr const testing::LedMode& kMode = testing::led_mode_named(QORLIGHT_LED_MODE_NAME);
 
 struct CountCase {
   const char* scenario;

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "led_tree/led_tree.h"
 #include "qorlight/qorlight.h"
-#include "support/led_tree.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"
 

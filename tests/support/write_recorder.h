@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/led_tree.h"
+#include "led_tree/led_tree.h"
 
 namespace qorlight::testing {
 

@@ -1,6 +1,8 @@
 #include "qorlight/light_obj.h"
 
+#include "light/light_obj/light_state.h"
 #include "log/log.h"
+#include "qorlight/status.h"
 
 namespace qorlight {
 
@@ -9,8 +11,8 @@ using log::print_log;
 
 LightObj::LightObj() {
   // Key: the id requests use. light_id: what callers are told; -1 marks a light not driven here.
-  light_table.emplace(1, QorLightInfo{"battery", 1, 1, 2});
-  light_table.emplace(2, QorLightInfo{"notifications", 2, 1, 2});
+  light_table.emplace(detail::kBatteryLight, QorLightInfo{"battery", 1, 1, 2});
+  light_table.emplace(detail::kNotificationLight, QorLightInfo{"notifications", 2, 1, 2});
   light_table.emplace(3, QorLightInfo{"attention", -1, 1, 2});
   light_table.emplace(4, QorLightInfo{"buttons", -1, 1, 2});
 }
@@ -25,7 +27,7 @@ std::shared_ptr<LightObj> LightObj::get_instance() {
 int32_t LightObj::get_light_info(std::vector<QorLightInfo>& lights) const {
   if (light_table.empty()) {
     print_log(LogLevel::kError, "lightLists is null");
-    return -1;
+    return kStatusFailure;
   }
   for (const auto& entry : light_table) {
     const QorLightInfo& info = entry.second;
@@ -35,7 +37,7 @@ int32_t LightObj::get_light_info(std::vector<QorLightInfo>& lights) const {
     }
     lights.push_back(info);
   }
-  return 0;
+  return kStatusSuccess;
 }
 
 }  // namespace qorlight

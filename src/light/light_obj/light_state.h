@@ -9,9 +9,15 @@
 
 namespace qorlight::detail {
 
-/// Whether `light_id` names one of the two lights shown on the LEDs: 1 (battery) and
-/// 2 (notifications). Every other id is refused, lights 3 and 4 of the table included.
-constexpr bool is_led_light(int32_t light_id) { return light_id == 1 || light_id == 2; }
+/// The ids of the two lights shown on the LEDs.
+inline constexpr int32_t kBatteryLight = 1;
+inline constexpr int32_t kNotificationLight = 2;
+
+/// Whether `light_id` names one of the two lights shown on the LEDs. Every other id is refused,
+/// lights 3 and 4 of the table included.
+constexpr bool is_led_light(int32_t light_id) {
+  return light_id == kBatteryLight || light_id == kNotificationLight;
+}
 
 /// Held for the whole of each turn-on, multi-color turn-on and turn-off, so that the LED files
 /// and `battery_light_state` change as one unit.

@@ -1,6 +1,6 @@
 #include <mutex>
 
-#include "light/light_obj/led_control.h"
+#include "light/led/led_control.h"
 #include "light/light_obj/light_state.h"
 #include "log/log.h"
 #include "qorlight/light_obj.h"
@@ -18,7 +18,7 @@ int32_t LightObj::turn_off_light(int32_t light_id) const {
     return kStatusLightNotSupported;
   }
   const int32_t status = led::turn_off_leds();
-  if (light_id == 1) {
+  if (light_id == detail::kBatteryLight) {
     detail::battery_light_state = LightState{};
   }
   return status;

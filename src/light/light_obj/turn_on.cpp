@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "light/light_obj/led_control.h"
+#include "light/led/led_control.h"
 #include "light/light_obj/light_state.h"
 #include "log/log.h"
 #include "qorlight/light_obj.h"
@@ -13,8 +13,6 @@ namespace {
 
 using log::LogLevel;
 using log::print_log;
-
-constexpr uint32_t kRgbMask = 0xFFFFFF;
 
 uint32_t compose_color(const ColorValue& color) {
   return (uint32_t{color.red} << 16) | (uint32_t{color.green} << 8) | uint32_t{color.blue};
@@ -42,7 +40,7 @@ int32_t on_light_validity_judgment(int32_t light_id, const QorLightEffect& effec
 
 // The notification light shares the LEDs with the battery light and yields to it.
 int32_t set_light_notification(uint32_t color, int32_t on_time, int32_t off_time) {
-  if ((detail::battery_light_state.color & kRgbMask) != 0) {
+  if ((detail::battery_light_state.color & led::kRgbMask) != 0) {
     print_log(LogLevel::kInfo, "set_light_notification not set for battery_light is on");
     return kStatusSuccess;
   }
@@ -65,7 +63,7 @@ int32_t turn_on_light_locked(int32_t light_id, const QorLightEffect& effect) {
   const int32_t on_time = blinking ? flash.on_time : 0;
   const int32_t off_time = blinking ? flash.off_time : 0;
 
-  if (light_id == 2) {
+  if (light_id == detail::kNotificationLight) {
     return set_light_notification(color, on_time, off_time);
   }
   // Remembered before the LEDs are driven, and kept even when they fail: the battery light holds

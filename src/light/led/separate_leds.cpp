@@ -1,10 +1,10 @@
-#include "light/light_obj/separate_leds.h"
+#include "light/led/separate_leds.h"
 
 #include <array>
 #include <cstddef>
 
-#include "light/light_obj/led_file.h"
-#include "light/light_obj/led_files.h"
+#include "light/led/led_file.h"
+#include "light/led/led_files.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 

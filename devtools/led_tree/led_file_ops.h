@@ -1,8 +1,8 @@
 // The operations on one file of a simulated LED tree that the simulator and the tests share. None
 // follows a link, waits for a fifo or takes a terminal over, and none replaces what it did not
 // make: a file that is not a regular one (or the break link) is reported, not removed.
-#ifndef QORLIGHT_TESTS_SUPPORT_LED_FILE_OPS_H
-#define QORLIGHT_TESTS_SUPPORT_LED_FILE_OPS_H
+#ifndef QORLIGHT_DEVTOOLS_LED_TREE_LED_FILE_OPS_H
+#define QORLIGHT_DEVTOOLS_LED_TREE_LED_FILE_OPS_H
 
 #include <cstddef>
 #include <string>
@@ -78,4 +78,4 @@ bool make_led_directories(const std::string& directory, std::string& error);
 
 }  // namespace qorlight::testing
 
-#endif  // QORLIGHT_TESTS_SUPPORT_LED_FILE_OPS_H
+#endif  // QORLIGHT_DEVTOOLS_LED_TREE_LED_FILE_OPS_H

@@ -3,8 +3,8 @@
 // Every write runs on the caller's thread, opens the file, replaces its content and closes it
 // again; nothing is kept open and nothing is read back. None of them locks: the light operations
 // that reach them hold the light lock.
-#ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LED_FILE_H
-#define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LED_FILE_H
+#ifndef QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
+#define QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 
 #include <cstdint>
 #include <string_view>
@@ -36,4 +36,4 @@ bool write_delays(const char* delay_on_file, const char* delay_off_file, int32_t
 
 }  // namespace qorlight::led
 
-#endif  // QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LED_FILE_H
+#endif  // QORLIGHT_SRC_LIGHT_LED_LED_FILE_H

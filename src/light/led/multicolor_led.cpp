@@ -5,16 +5,14 @@
 #include <charconv>
 #include <cstddef>
 
-#include "light/light_obj/led_control.h"
-#include "light/light_obj/led_file.h"
-#include "light/light_obj/led_files.h"
+#include "light/led/led_control.h"
+#include "light/led/led_file.h"
+#include "light/led/led_files.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
 namespace {
-
-constexpr uint32_t kRgbMask = 0xFFFFFF;
 
 // With the LED's max_brightness at 255, each sub-LED then shows its intensity unscaled.
 constexpr int32_t kFullBrightness = 255;

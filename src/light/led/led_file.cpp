@@ -1,4 +1,4 @@
-#include "light/light_obj/led_file.h"
+#include "light/led/led_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "support/led_file_ops.h"
+#include "led_tree/led_file_ops.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,12 +1,12 @@
-#include "support/led_tree.h"
+#include "led_tree/led_tree.h"
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
-#include "support/led_file_ops.h"
-#include "support/led_modes.h"
+#include "led_tree/led_file_ops.h"
+#include "led_tree/led_modes.h"
 
 namespace qorlight::testing {
 namespace fs = std::filesystem;
@@ -29,7 +29,7 @@ const std::array<std::string, 9>& LedTree::file_names() {
   static const std::array<std::string, 9> names = [] {
     std::array<std::string, 9> files;
     std::size_t count = 0;
-    for (const std::string& file : led_mode_files(kLedModes[0])) {
+    for (const std::string& file : led_mode_files(led_mode_named("default"))) {
       if (std::string_view(file).substr(file.rfind('/') + 1) != "trigger") {
         files.at(count++) = file;
       }

@@ -2,12 +2,15 @@
 // build has one writer, chosen at configure time (cmake/QorlightLedMode.cmake): three separate
 // LED class devices (separate_leds.cpp) or one multicolor LED class device (multicolor_led.cpp).
 // Both run on the caller's thread and take no lock: the light operations hold the light lock.
-#ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LED_CONTROL_H
-#define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LED_CONTROL_H
+#ifndef QORLIGHT_SRC_LIGHT_LED_LED_CONTROL_H
+#define QORLIGHT_SRC_LIGHT_LED_LED_CONTROL_H
 
 #include <cstdint>
 
 namespace qorlight::led {
+
+/// The color bits of a color 0x00RRGGBB; a color without any is black.
+inline constexpr uint32_t kRgbMask = 0xFFFFFF;
 
 /// Whether a color with these times blinks: both at least 1. Otherwise it is steady.
 constexpr bool blinks(int32_t on_time, int32_t off_time) { return on_time >= 1 && off_time >= 1; }
@@ -36,4 +39,4 @@ int32_t turn_off_leds();
 
 }  // namespace qorlight::led
 
-#endif  // QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LED_CONTROL_H
+#endif  // QORLIGHT_SRC_LIGHT_LED_LED_CONTROL_H

@@ -1,8 +1,8 @@
 // A simulated LED class tree for one test or benchmark process: sys/class/leds with the files of
 // one LED mode (by default red, green and blue with their brightness, delay_on and delay_off
 // files), in a fresh directory that becomes the working directory for the tree's lifetime.
-#ifndef QORLIGHT_TESTS_SUPPORT_LED_TREE_H
-#define QORLIGHT_TESTS_SUPPORT_LED_TREE_H
+#ifndef QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H
+#define QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H
 
 #include <array>
 #include <filesystem>
@@ -76,4 +76,4 @@ class LedTree {
 
 }  // namespace qorlight::testing
 
-#endif  // QORLIGHT_TESTS_SUPPORT_LED_TREE_H
+#endif  // QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H

@@ -1,10 +1,10 @@
 // The LED writer for three separate LED class devices, red, green and blue, one channel at a time.
-#ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_SEPARATE_LEDS_H
-#define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_SEPARATE_LEDS_H
+#ifndef QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H
+#define QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H
 
 #include <cstdint>
 
-#include "light/light_obj/led_control.h"
+#include "light/led/led_control.h"
 
 namespace qorlight::led {
 
@@ -30,4 +30,4 @@ int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time,
 
 }  // namespace qorlight::led
 
-#endif  // QORLIGHT_SRC_LIGHT_LIGHT_OBJ_SEPARATE_LEDS_H
+#endif  // QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H
