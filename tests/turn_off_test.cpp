@@ -32,7 +32,7 @@ TEST_P(TurnOffRefusalTest, LogsOneRecordWithThePrivateIdAndTouchesNothing) {
   EXPECT_EQ(turn_off(GetParam().light_id), -2);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, GetParam().record}}));
   EXPECT_EQ(tree.contents(), LedTree::uniform_contents(kUntouched));
-  EXPECT_TRUE(notification_held_back()) << "the battery light is still remembered";
+  EXPECT_TRUE(notification_held_back()) << "after the refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(

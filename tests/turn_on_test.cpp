@@ -37,7 +37,7 @@ TEST_P(TurnOnRefusalTest, LogsTheReasonThenTheStatusAndTouchesNothing) {
                                {kError, refusal.reason},
                                {kError, "turn_on_light: parameter is false, ret is %<private>"}}));
   EXPECT_EQ(tree.contents(), LedTree::uniform_contents(kUntouched));
-  EXPECT_TRUE(notification_held_back()) << "the battery light still shows its green";
+  EXPECT_TRUE(notification_held_back()) << "after the refusal";
 }
 
 constexpr const char* kIdNotSupported = "on_light_validity_judgment: id not supported";
