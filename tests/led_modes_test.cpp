@@ -72,11 +72,17 @@ struct RequestCase {
   const char* name;
   std::function<int32_t()> request;
   std::array<Writes, kColumns> writes;
+  /// A request made first, so that `request` meets the files it left; none when empty.
+  std::function<int32_t()> before = {};
 };
 
 class RequestWritesTest : public LedModeTest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(RequestWritesTest, WritesTheModesFilesInItsOrder) {
+  if (GetParam().before) {
+    ASSERT_EQ(GetParam().before(), 0);
+    writes.take();
+  }
   EXPECT_EQ(GetParam().request(), 0);
   EXPECT_TRUE(log.records().empty());
   expect_writes(GetParam().writes[kMode.column]);
@@ -151,7 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return turn_off(1); },
                     {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
                       {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"rgb:status/brightness", "0"}}}}}),
+                      {{"rgb:status/brightness", "0"}}}}},
+        // After a blink a steady color selects no trigger for the channels it lights.
+        RequestCase{"SteadyAfterABlink",
+                    [] { return turn_on(1, effect_of(0x00FF00)); },
+                    {{{{"R/brightness", "0"}, {"G/brightness", "255"}, {"B/brightness", "0"}},
+                      {{"R/brightness", "0"},
+                       {"G/trigger", "none"},
+                       {"G/brightness", "255"},
+                       {"B/brightness", "0"}},
+                      {{"rgb:status/trigger", "none"},
+                       {"rgb:status/multi_intensity", "255 0 0"},
+                       {"rgb:status/brightness", "255"}}}},
+                    [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
+        // The turn-off writes no trigger, whatever the blink left in it.
+        RequestCase{"TurnOffAfterABlink",
+                    [] { return turn_off(2); },
+                    {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"rgb:status/brightness", "0"}}}},
+                    [] { return turn_on(2, effect_of(0x102030, 2, 50, 50)); }}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 struct FaultCase {
@@ -279,7 +304,7 @@ TEST_F(LedModeTest, BatteryPriorityAndRefusalsWriteNothing) {
   EXPECT_EQ(turn_on_multi(1, {}), -3);
   EXPECT_EQ(log.records(),
             (std::vector<Record>{
-                {kInfo, "set_light_notification not set for battery_light is on"},
+                kHeldBack,
                 {kError, "on_light_validity_judgment: id not supported"},
                 {kError, "turn_on_light: parameter is false, ret is %<private>"},
                 {kError, "num of multiLights out of range"},

@@ -1,5 +1,6 @@
-// The LED writes of the build that selects kernel triggers, on the simulated tree. The tree starts
-// without trigger files: the library creates them as it creates any missing file.
+// The writer of the build that selects kernel triggers, below the requests that led_modes_test.cpp
+// tables for every mode: one channel's settings and faults, and a trigger file that held text
+// before. The tree starts without trigger files: the library creates them as any missing file.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,7 +19,6 @@ using led::G_BLUE_LED;
 using led::G_GREEN_LED;
 using led::G_RED_LED;
 using led::set_bright_control;
-using led::set_brightness_and_delay;
 
 /// One closed write: the file ("red/trigger") and what it holds afterwards.
 using Write = std::pair<std::string, std::string>;
@@ -65,13 +65,6 @@ TEST_P(ChannelWritesTest, TriggerGoesFirstAndBrightnessLast) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, ChannelWritesTest,
     ::testing::Values(
-        ChannelCase{9,
-                    200,
-                    300,
-                    {{"green/trigger", "timer"},
-                     {"green/delay_on", "200"},
-                     {"green/delay_off", "300"},
-                     {"green/brightness", "9"}}},
         ChannelCase{1,
                     1,
                     1,
@@ -79,12 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"green/delay_on", "1"},
                      {"green/delay_off", "1"},
                      {"green/brightness", "1"}}},
-        ChannelCase{255, 0, 0, {{"green/trigger", "none"}, {"green/brightness", "255"}}},
         ChannelCase{9, 500, 0, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
         ChannelCase{9, -5, 500, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
         // Below 1 the brightness is written alone: writing it ends any trigger by itself.
-        ChannelCase{0, 200, 300, {{"green/brightness", "0"}}},
-        ChannelCase{0, 0, 0, {{"green/brightness", "0"}}},
         ChannelCase{-1, 200, 300, {{"green/brightness", "-1"}}}));
 
 TEST_F(LedTriggersTest, TriggerReplacesWhatTheFileHeld) {
@@ -117,65 +107,16 @@ TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ChannelFaultTest,
-    ::testing::Values(
-        FaultCase{"blue/trigger", 7, 100, 100, "write trigger_file error", {}},
-        FaultCase{"blue/trigger", 7, 0, 0, "write trigger_file error", {}},
-        FaultCase{"blue/delay_on", 7, 100, 100, "write delay_on_file error", {"blue/trigger"}},
-        FaultCase{"blue/delay_off",
-                  7,
-                  100,
-                  100,
-                  "write delay_off_file error",
-                  {"blue/trigger", "blue/delay_on"}},
-        FaultCase{"blue/brightness",
-                  7,
-                  100,
-                  100,
-                  "write led_file error",
-                  {"blue/trigger", "blue/delay_on", "blue/delay_off"}},
-        FaultCase{"blue/brightness", 7, 0, 0, "write led_file error", {"blue/trigger"}},
-        FaultCase{"blue/brightness", 0, 100, 100, "write led_file error", {}}));
-
-TEST_F(LedTriggersTest, BlinkingColorSetsEachChannelWholeInOrderAndLeavesZeroChannelsOff) {
-  ASSERT_EQ(set_brightness_and_delay(0xFF0080, 400, 600), 0);
-  expect_writes({{"red/trigger", "timer"},
-                 {"red/delay_on", "400"},
-                 {"red/delay_off", "600"},
-                 {"red/brightness", "255"},
-                 {"green/brightness", "0"},
-                 {"blue/trigger", "timer"},
-                 {"blue/delay_on", "400"},
-                 {"blue/delay_off", "600"},
-                 {"blue/brightness", "128"}});
-  EXPECT_EQ(tree.read("green/trigger"), "<missing>");
-  EXPECT_TRUE(log.records().empty());
-}
-
-TEST_F(LedTriggersTest, SteadyColorAfterABlinkSelectsNoTrigger) {
-  ASSERT_EQ(turn_on(1, effect_of(0x0000FF, 1, 500, 500)), 0);
-  writes->take();
-  ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
-  expect_writes({{"red/brightness", "0"},
-                 {"green/trigger", "none"},
-                 {"green/brightness", "255"},
-                 {"blue/brightness", "0"}});
-  ASSERT_EQ(turn_off(1), 0);
-  writes->take();
-  ASSERT_EQ(turn_on_multi(2, colors_of(0x800000)), 0);
-  expect_writes({{"red/trigger", "none"},
-                 {"red/brightness", "128"},
-                 {"green/brightness", "0"},
-                 {"blue/brightness", "0"}});
-}
-
-TEST_F(LedTriggersTest, TurnOffStillWritesOnlyTheThreeZeros) {
-  ASSERT_EQ(turn_on(2, effect_of(0x102030, 2, 50, 50)), 0);
-  writes->take();
-  ASSERT_EQ(turn_off(2), 0);
-  expect_writes({{"red/brightness", "0"}, {"green/brightness", "0"}, {"blue/brightness", "0"}});
-  EXPECT_EQ(tree.read("red/trigger"), "timer");
-  EXPECT_TRUE(log.records().empty());
-}
+    ::testing::Values(FaultCase{"blue/trigger", 7, 0, 0, "write trigger_file error", {}},
+                      FaultCase{"blue/delay_off",
+                                7,
+                                100,
+                                100,
+                                "write delay_off_file error",
+                                {"blue/trigger", "blue/delay_on"}},
+                      FaultCase{
+                          "blue/brightness", 7, 0, 0, "write led_file error", {"blue/trigger"}},
+                      FaultCase{"blue/brightness", 0, 100, 100, "write led_file error", {}}));
 
 }  // namespace
 }  // namespace qorlight::testing
