@@ -35,9 +35,13 @@ bool write_all(int fd, const char* data, std::size_t length) {
 // Gives the file at `path` the content `data` as one whole-file write. No LED class file is a
 // symbolic link, so one in its place is refused rather than written through (or, when dangling,
 // created outside the LED tree). The directories on the way, /sys/class/leds/<name> itself a link
-// into /sys/devices, are followed as usual.
+// into /sys/devices, are followed as usual. No LED class file is a FIFO or a terminal either: the
+// open never waits (a FIFO without a reader fails it at once, where a blocking open would hold the
+// light lock until a reader came) and never takes a controlling terminal. Regular files and sysfs
+// attributes ignore O_NONBLOCK.
 bool replace_content(const char* path, const char* data, std::size_t length) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = ::open(
+      path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
     return false;
   }

@@ -14,8 +14,8 @@ namespace qorlight::led {
 /// Replaces the content of the file at `path` with `value` in decimal ("-1", "255"; no line end),
 /// creating the file in an existing directory when it is missing. Returns 0, or -1 when the open,
 /// a write or the close failed; a symbolic link as the file itself is never followed and fails
-/// the open (links among the directories on the way are followed). Logs nothing and allocates
-/// nothing.
+/// the open (links among the directories on the way are followed), and an open that would wait
+/// (a FIFO without a reader) fails at once. Logs nothing and allocates nothing.
 int32_t write_int(const char* path, int32_t value);
 
 /// As `write_int`, with `text` ("timer", "255 0 128") as the new content.
