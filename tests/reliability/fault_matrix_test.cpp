@@ -15,6 +15,7 @@
 
 #include "light/light_obj/light_state.h"
 #include "support/light_fixture.h"
+#include "support/unprivileged_user.h"
 
 namespace qorlight::testing {
 namespace {
@@ -122,30 +123,39 @@ constexpr std::array<const char*, 4> kFaultNames = {"MissingDevice", "DirectoryI
 
 using FaultCase = std::tuple<Operation, std::string, FileFault>;
 
-class FaultMatrixTest : public LightTest, public ::testing::WithParamInterface<FaultCase> {};
+class FaultMatrixTest : public LightTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void check_case() {
+    const auto& [operation, file, fault] = GetParam();
+    // The battery light on before a turn-off, so that it has a color to forget.
+    if (operation == Operation::kTurnOff) {
+      ASSERT_EQ(turn_on(1, effect_of(0x0000FF)), 0);
+    }
+    tree.reset();
+    tree.break_file(file, fault);
+    WriteRecorder writes(tree);
+    log.clear();
+
+    const Expectation expected = expect(operation, file, fault);
+    EXPECT_EQ(run(operation), expected.status);
+    EXPECT_EQ(log.records(), expected.records);
+    EXPECT_EQ(writes.take(), expected.written);
+    EXPECT_EQ(tree.contents(), expected.contents);
+    const uint32_t battery_color = operation == Operation::kBlinkingTurnOn ? 0x112233U : 0U;
+    EXPECT_EQ(detail::battery_light_state.color, battery_color)
+        << "the battery light is remembered or forgotten whatever the LEDs did";
+  }
+};
 
 TEST_P(FaultMatrixTest, StatusRecordsAndWrittenFilesFollowTheFirstBrokenWrite) {
-  const auto& [operation, file, fault] = GetParam();
-  if (fault == FileFault::kReadOnly && geteuid() == 0) {
-    GTEST_SKIP() << "root writes a read-only file all the same";
+  if (std::get<FileFault>(GetParam()) == FileFault::kReadOnly && geteuid() == 0) {
+    // Root writes a read-only file all the same: the case runs as a user bound by the file's mode,
+    // in this test's tree, given over to that user.
+    give_to_unprivileged_user(tree.root());
+    run_as_unprivileged_user([this] { check_case(); });
+    return;
   }
-  // The battery light on before a turn-off, so that it has a color to forget.
-  if (operation == Operation::kTurnOff) {
-    ASSERT_EQ(turn_on(1, effect_of(0x0000FF)), 0);
-  }
-  tree.reset();
-  tree.break_file(file, fault);
-  WriteRecorder writes(tree);
-  log.clear();
-
-  const Expectation expected = expect(operation, file, fault);
-  EXPECT_EQ(run(operation), expected.status);
-  EXPECT_EQ(log.records(), expected.records);
-  EXPECT_EQ(writes.take(), expected.written);
-  EXPECT_EQ(tree.contents(), expected.contents);
-  const uint32_t battery_color = operation == Operation::kBlinkingTurnOn ? 0x112233U : 0U;
-  EXPECT_EQ(detail::battery_light_state.color, battery_color)
-      << "the battery light is remembered or forgotten whatever the LEDs did";
+  check_case();
 }
 
 INSTANTIATE_TEST_SUITE_P(
