@@ -24,7 +24,9 @@ namespace qorlight {
 /// Thread-safety: every operation may be called from any thread at any time. Turn-on, multi-color
 /// turn-on and turn-off are serialised by one process-wide lock held for the whole call, so the
 /// LED files and the battery light's remembered state always change as one unit. `get_light_info`
-/// reads the immutable table without that lock.
+/// reads the immutable table without that lock. No operation is async-signal-safe, so none may be
+/// called from a signal handler, nor, after fork() in a multi-threaded process, by the child before
+/// it calls exec (POSIX allows it only async-signal-safe calls until then).
 ///
 /// Logging: failures are logged at error level (6), the battery priority notice at info level
 /// (4), each through the platform log service. A value in a message (a light id, a status, a
