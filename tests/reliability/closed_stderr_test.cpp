@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "led_tree/led_tree.h"
 #include "qorlight/qorlight.h"
-#include "support/led_tree.h"
 #include "support/light_fixture.h"
 
 namespace qorlight::testing {
