@@ -2,7 +2,9 @@
 //
 // Every write runs on the caller's thread, opens the file, replaces its content and closes it
 // again; nothing is kept open and nothing is read back. None of them locks: the light operations
-// that reach them hold the light lock.
+// that reach them hold the light lock. Only `write_int` and `write_text` reach the file system
+// (led_file.cpp); the logged writes are made of them (logged_writes.cpp), so that the benchmark
+// can learn the writers' writes by linking them with a `write_int` and `write_text` of its own.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 
