@@ -136,7 +136,7 @@ int run_script(LineReader& in, const std::string& source, std::ostream& out, std
 }
 
 int show_tree(std::ostream& out, bool swatch) {
-  const LedTree tree = read_tree();
+  const LedTreeSnapshot tree = read_tree();
   print_leds(out, kSimMode, tree, swatch, false);
   return has_foreign(tree) ? kExitRefused : kExitOk;
 }

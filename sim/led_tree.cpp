@@ -28,10 +28,11 @@ bool blocks_library(const LedFile& file) {
          (file.foreign == LedFile::Foreign::kFifo || file.foreign == LedFile::Foreign::kDevice);
 }
 
-bool has_foreign(const LedTree& tree) {
-  return std::any_of(tree.entries.begin(), tree.entries.end(), [](const LedTree::Entry& entry) {
-    return entry.file.state == LedFile::State::kForeign;
-  });
+bool has_foreign(const LedTreeSnapshot& tree) {
+  return std::any_of(tree.entries.begin(), tree.entries.end(),
+                     [](const LedTreeSnapshot::Entry& entry) {
+                       return entry.file.state == LedFile::State::kForeign;
+                     });
 }
 
 const std::vector<std::string>& led_files() {
@@ -55,7 +56,7 @@ std::string_view initial_content(std::string_view name) {
   return attribute_of(name) == "trigger" ? "none" : "0";
 }
 
-const LedFile& LedTree::file(std::string_view led, std::string_view attribute) const {
+const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attribute) const {
   static const LedFile kMissing;
   for (const Entry& entry : entries) {
     if (entry.name.size() == led.size() + 1 + attribute.size() &&
@@ -122,8 +123,8 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
   });
 }
 
-LedTree read_tree() {
-  LedTree tree;
+LedTreeSnapshot read_tree() {
+  LedTreeSnapshot tree;
   for (const std::string& name : led_files()) {
     tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown)});
   }

@@ -48,8 +48,8 @@ std::string_view initial_content(std::string_view name);
 /// fifo's reader, or reach a device. Any other foreign file just makes the write fail.
 bool blocks_library(const LedFile& file);
 
-/// Every file of a tree as it stands, by name.
-struct LedTree {
+/// Every file of the tree as it stood when read, by name: a snapshot, not the tree itself.
+struct LedTreeSnapshot {
   struct Entry {
     std::string name;  ///< "green/delay_on"
     LedFile file;
@@ -59,12 +59,12 @@ struct LedTree {
 
   /// The file `led`/`attribute`, or a missing one when the tree has no such file.
   const LedFile& file(std::string_view led, std::string_view attribute) const;
-  bool operator==(const LedTree& other) const { return entries == other.entries; }
-  bool operator!=(const LedTree& other) const { return !(*this == other); }
+  bool operator==(const LedTreeSnapshot& other) const { return entries == other.entries; }
+  bool operator!=(const LedTreeSnapshot& other) const { return !(*this == other); }
 };
 
 /// True when a foreign file stands at any LED path.
-bool has_foreign(const LedTree& tree);
+bool has_foreign(const LedTreeSnapshot& tree);
 
 /// Creates what is missing: the tree's directories and files, each new file holding its
 /// `initial_content`. Nothing that exists is changed. False with `error` set when a directory of
@@ -86,7 +86,7 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error);
 
 /// Reads the whole tree, in `led_files` order. Reads never fail: what cannot be read is foreign or
 /// missing.
-LedTree read_tree();
+LedTreeSnapshot read_tree();
 
 }  // namespace qorlight::sim
 

@@ -19,8 +19,8 @@ void start_records() { ZeLogTestStartCapture(); }
 
 // The first file the library writes that must keep it from being called; empty when there is
 // none.
-std::string blocking_file(const LedTree& tree) {
-  for (const LedTree::Entry& entry : tree.entries) {
+std::string blocking_file(const LedTreeSnapshot& tree) {
+  for (const LedTreeSnapshot::Entry& entry : tree.entries) {
     if (written_by_library(kSimMode, entry.name) && blocks_library(entry.file)) {
       return entry.name;
     }
@@ -61,7 +61,7 @@ void Session::print_records() {
   }
 }
 
-bool Session::show_leds(const LedTree& tree) {
+bool Session::show_leds(const LedTreeSnapshot& tree) {
   print_leds(out_, kSimMode, tree, swatch_, steady_requested_);
   return !has_foreign(tree);
 }
@@ -78,7 +78,7 @@ Outcome Session::carry_out(const InfoRequest& /*request*/) {
 
 template <typename Call>
 Outcome Session::drive_leds(Call call, bool steady) {
-  const LedTree before = read_tree();
+  const LedTreeSnapshot before = read_tree();
   const std::string blocking = blocking_file(before);
   if (!blocking.empty()) {
     out_ << "  library not called: its write to " << blocking
@@ -90,7 +90,7 @@ Outcome Session::drive_leds(Call call, bool steady) {
   const int32_t status = call();
   print_status(out_, status);
   print_records();
-  const LedTree after = read_tree();
+  const LedTreeSnapshot after = read_tree();
   // A request that changed nothing (refused, or held back by the battery light) leaves the
   // LEDs as the earlier one set them.
   if (after != before) {

@@ -49,7 +49,7 @@ class Session {
   /// Prints the records captured since the call began, as the log stand-in prints them.
   void print_records();
   /// Prints `tree`; false when a foreign file stands in it.
-  bool show_leds(const LedTree& tree);
+  bool show_leds(const LedTreeSnapshot& tree);
 
   std::ostream& out_;
   bool swatch_;
