@@ -302,7 +302,8 @@ void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree) {
     }
     out << "  note: " << entry.name << " is " << foreign_name(entry.file.foreign).sentence
         << ", not the simulator's: left in place, "
-        << (blocks_library(entry.file) ? "the library is not called\n" : "every write fails\n");
+        << (library_hazard(entry.file).empty() ? "every write fails\n"
+                                               : "the library is not called to write it\n");
   }
 }
 

@@ -23,9 +23,22 @@ bool for_each_led_file(Visit visit) {
 
 }  // namespace
 
-bool blocks_library(const LedFile& file) {
-  return file.state == LedFile::State::kForeign &&
-         (file.foreign == LedFile::Foreign::kFifo || file.foreign == LedFile::Foreign::kDevice);
+std::string_view library_hazard(const LedFile& file) {
+  if (file.state != LedFile::State::kForeign) {
+    return {};
+  }
+  switch (file.foreign) {
+    case LedFile::Foreign::kFifo:
+      return "would wait for a reader";
+    case LedFile::Foreign::kDevice:
+      return "would reach a device";
+    case LedFile::Foreign::kHardLinked:
+      return "would change a file that has another name as well";
+    case LedFile::Foreign::kThroughLink:
+      return "would follow a directory link";
+    default:
+      return {};
+  }
 }
 
 bool has_foreign(const LedTreeSnapshot& tree) {
@@ -50,6 +63,20 @@ std::string example_led_file(const LedMode& mode) {
 
 bool written_by_library(const LedMode& mode, std::string_view name) {
   return mode.column != testing::kSeparate || attribute_of(name) != "trigger";
+}
+
+bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {
+  const std::string_view attribute = attribute_of(name);
+  switch (writes) {
+    case LibraryWrites::kTurnOff:
+      return attribute == "brightness";
+    case LibraryWrites::kSteady:
+      return attribute == "brightness" || attribute == "multi_intensity" ||
+             (attribute == "trigger" && written_by_library(mode, name));
+    case LibraryWrites::kBlinking:
+      break;
+  }
+  return written_by_library(mode, name);
 }
 
 std::string_view initial_content(std::string_view name) {

@@ -41,12 +41,22 @@ std::string example_led_file(const LedMode& mode);
 /// leaves the trigger alone.
 bool written_by_library(const LedMode& mode, std::string_view name);
 
+/// What a library call may write. A turn-off writes only the brightness files; a steady color
+/// (flash mode 0, or a color list) those and, in a mode that writes them, the trigger and
+/// multi_intensity; any other flash mode every file the library writes.
+enum class LibraryWrites { kTurnOff, kSteady, kBlinking };
+
+/// True when a call of kind `writes` may write file `name` in `mode`.
+bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name);
+
 /// What the simulator puts in a new or repaired file `name`: "none" in a trigger, "0" elsewhere.
 std::string_view initial_content(std::string_view name);
 
-/// True when the library must not be called while `file` stands: its write would wait for a
-/// fifo's reader, or reach a device. Any other foreign file just makes the write fail.
-bool blocks_library(const LedFile& file);
+/// Why the library must not be called to write `file` ("would wait for a reader"): its write
+/// would wait for a fifo's reader, reach a device, change a file that has another name as well,
+/// or follow a directory link. Empty for any other file, whose write is the simulator's own or
+/// just fails.
+std::string_view library_hazard(const LedFile& file);
 
 /// Every file of the tree as it stood when read, by name: a snapshot, not the tree itself.
 struct LedTreeSnapshot {

@@ -185,7 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
             "  note: blue/brightness is a symbolic link, not the simulator's: left in "
             "place, every write fails\n"
             "  note: blue/delay_off is a fifo, not the simulator's: left in place, the "
-            "library is not called\n"},
+            "library is not called to write it\n"},
+        // A file with another name, and the files of a directory that is a link.
+        LightCase{
+            tree_of({with(channel("red", "255"), "brightness",
+                          foreign(LedFile::Foreign::kHardLinked)),
+                     with(with(with(with(channel("green", "0"), "brightness",
+                                         foreign(LedFile::Foreign::kThroughLink)),
+                                    "delay_on", foreign(LedFile::Foreign::kThroughLink)),
+                               "delay_off", foreign(LedFile::Foreign::kThroughLink)),
+                          "trigger", foreign(LedFile::Foreign::kThroughLink)),
+                     channel("blue", "0")}),
+            false,
+            "  red    brightness hardlink  delay_on 0       delay_off 0       unknown\n"
+            "  green  brightness via link  delay_on via link  delay_off via link  unknown\n"
+            "  blue   brightness 0       delay_on 0       delay_off 0       off\n"
+            "  light  #000000  unknown: red brightness is a hard-linked file\n"
+            "  note: red/brightness is a hard-linked file, not the simulator's: left in place, "
+            "the library is not called to write it\n"
+            "  note: green/brightness is reached through a directory link, not the "
+            "simulator's: left in place, the library is not called to write it\n"
+            "  note: green/delay_on is reached through a directory link, not the simulator's: "
+            "left in place, the library is not called to write it\n"
+            "  note: green/delay_off is reached through a directory link, not the "
+            "simulator's: left in place, the library is not called to write it\n"
+            "  note: green/trigger is reached through a directory link, not the simulator's: "
+            "left in place, the library is not called to write it\n"},
         // LEDs named by their directories, each as wide as the longest.
         LightCase{tree_of({channel("red:status", "255"), channel("green:status", "0"),
                            channel("blue:status", "0")}),
@@ -276,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "  light  #000000  unknown: rgb:status brightness is a fifo\n"
                   "  note: rgb:status/brightness is a fifo, not the simulator's: left in place, "
-                  "the library is not called\n",
+                  "the library is not called to write it\n",
                   &kMulticolor}));
 
 }  // namespace
