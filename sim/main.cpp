@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "display.h"
 #include "led_tree.h"
 #include "line_reader.h"
+#include "printable.h"
 #include "root_lock.h"
 #include "standard_streams.h"
 
@@ -97,7 +99,8 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   if (run->parsed() && !from_input) {
     script_fd = open(script.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (script_fd < 0) {
-      std::cerr << "qorlight-sim: cannot open " << script << ": " << std::strerror(errno) << '\n';
+      std::cerr << "qorlight-sim: cannot open " << qorlight::sim::printable(script) << ": "
+                << std::strerror(errno) << '\n';
       return kExitUsage;
     }
   }
@@ -119,6 +122,10 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An output whose reader has gone then fails its write with EPIPE, reported and ending the
+  // program with status 2 as any failed output does, rather than killing it with a status of
+  // its own.
+  std::signal(SIGPIPE, SIG_IGN);
   const qorlight::sim::ClosedStreams closed = qorlight::sim::claim_standard_streams();
   if (closed.output) {
     std::cerr << "qorlight-sim: standard output is closed: there is nowhere to show the outcome\n";
