@@ -153,7 +153,8 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
 LedTreeSnapshot read_tree() {
   LedTreeSnapshot tree;
   for (const std::string& name : led_files()) {
-    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown)});
+    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown,
+                                                         testing::DirectoryLinks::kRefused)});
   }
   return tree;
 }

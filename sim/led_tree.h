@@ -1,8 +1,9 @@
 // The simulated LED class tree under sys/class/leds, relative to the working directory: the files
 // of the LED mode the library is built for (led_tree/configured_led_mode.h), the kernel's trigger
-// files included. The simulator changes only its own files there: regular LED files and
-// the links `break` makes. Whatever else stands at an LED path was put there by someone else and
-// is left in place.
+// files included. The simulator changes only its own files there: regular LED files with a single
+// link and the links `break` makes, each reached without following a link (led_file_ops.h).
+// Whatever else stands at an LED path, or in place of one of the tree's directories, was put there
+// by someone else and is left in place.
 #ifndef QORLIGHT_SIM_LED_TREE_H
 #define QORLIGHT_SIM_LED_TREE_H
 

@@ -53,8 +53,8 @@ class Directory {
   Directory& operator=(const Directory&) = delete;
 
   /// Opens `name`, a directory in this one, in its place.
-  bool enter(const std::string& name) {
-    const int fd = openat(fd_, name.c_str(), kDirectoryFlags);
+  bool enter(const std::string& name, int flags = kDirectoryFlags) {
+    const int fd = openat(fd_, name.c_str(), flags);
     if (fd < 0) {
       return false;
     }
@@ -127,6 +127,20 @@ Walk walk_down(std::string_view path, bool create) {
   return walk;
 }
 
+// Enters `path`, a directory, as the system resolves it, links and all; "" is the working
+// directory.
+Walk enter_followed(const std::string& path) {
+  Walk walk;
+  if (!path.empty() && !walk.directory.enter(path, O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    walk.error = errno;
+    walk.stop = path;
+    walk.reach = walk.error == ENOENT    ? Reach::kMissing
+                 : walk.error == ENOTDIR ? Reach::kNotDirectory
+                                         : Reach::kFailed;
+  }
+  return walk;
+}
+
 // Why a file beneath a walk that ended early cannot be reached.
 std::string unreached(const Walk& walk, const std::string& what, const std::string& path) {
   switch (walk.reach) {
@@ -148,10 +162,12 @@ struct Place {
   int directory() const { return walk.directory.fd(); }
 };
 
-Place place_of(const std::string& path) {
+Place place_of(const std::string& path, DirectoryLinks directories = DirectoryLinks::kRefused) {
   // With the slash, so that an absolute path starts with an empty name and is refused.
   const std::size_t slash = path.rfind('/');
-  Place place{walk_down(std::string_view(path).substr(0, slash + 1), false),
+  const std::string_view directory = std::string_view(path).substr(0, slash + 1);
+  Place place{directories == DirectoryLinks::kRefused ? walk_down(directory, false)
+                                                      : enter_followed(std::string(directory)),
               path.substr(slash + 1)};
   if (place.reached() && leaves_directory(place.name)) {
     place.walk.reach = Reach::kFailed;
@@ -239,8 +255,8 @@ ForeignName foreign_name(LedFile::Foreign foreign) {
 
 LedFile survey_led_file(const std::string& path) { return survey_at(place_of(path)); }
 
-LedFile read_led_file(const std::string& path, std::size_t limit) {
-  const Place place = place_of(path);
+LedFile read_led_file(const std::string& path, std::size_t limit, DirectoryLinks directories) {
+  const Place place = place_of(path, directories);
   LedFile file = survey_at(place);
   if (file.state != LedFile::State::kOrdinary) {
     return file;

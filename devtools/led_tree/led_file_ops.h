@@ -1,9 +1,10 @@
 // The operations on one file of a simulated LED tree that the simulator and the tests share. A
-// path is relative to the working directory and resolved beneath it one directory at a time: none
-// follows a link anywhere in the path, waits for a fifo or takes a terminal over, and none
-// changes what it did not make: a file that is not a regular one with a single link (or the break
-// link) is reported, not removed or written. Each acts in the directory it opened, so a link
-// swapped in for a directory while it works leads it nowhere.
+// path is relative to the working directory and resolved beneath it one directory at a time,
+// following no link (a read may pass directory links, see `DirectoryLinks`). None follows a link
+// at the file's own place, waits for a fifo or takes a terminal over, and none changes what it did
+// not make: a file that is not a regular one with a single link (or the break link) is reported,
+// not removed or written. Each acts in the directory it opened, so a link swapped in for a
+// directory while it works leads it nowhere.
 #ifndef QORLIGHT_DEVTOOLS_LED_TREE_LED_FILE_OPS_H
 #define QORLIGHT_DEVTOOLS_LED_TREE_LED_FILE_OPS_H
 
@@ -64,9 +65,14 @@ ForeignName foreign_name(LedFile::Foreign foreign);
 /// What stands at `path`, without its content.
 LedFile survey_led_file(const std::string& path);
 
-/// What stands at `path` with, for a regular file, at most `limit` bytes of its content. Never
-/// fails: what cannot be read is foreign or missing.
-LedFile read_led_file(const std::string& path, std::size_t limit);
+/// Whether the directories of a path may be links. In the simulator's tree any link is someone
+/// else's; a test's tree may link an LED directory to its device's directory, as sysfs does.
+enum class DirectoryLinks { kRefused, kFollowed };
+
+/// What stands at `path` with, for a regular file, at most `limit` bytes of its content; its
+/// directories reached as `directories` says. Never fails: what cannot be read is foreign or
+/// missing.
+LedFile read_led_file(const std::string& path, std::size_t limit, DirectoryLinks directories);
 
 /// A new regular file at `path` holding `content`; fails rather than replace anything there.
 /// False with `error` set on failure.

@@ -109,7 +109,7 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
 }
 
 std::string LedTree::read(const std::string& name) const {
-  LedFile file = read_led_file(path_of(name), kReadLimit);
+  LedFile file = read_led_file(path_of(name), kReadLimit, DirectoryLinks::kFollowed);
   return file.state == LedFile::State::kOrdinary ? std::move(file.content) : "<missing>";
 }
 
