@@ -36,9 +36,13 @@ std::string_view library_hazard(const LedFile& file) {
       return "would change a file that has another name as well";
     case LedFile::Foreign::kThroughLink:
       return "would follow a directory link";
-    default:
-      return {};
+    case LedFile::Foreign::kDirectory:
+    case LedFile::Foreign::kLink:
+    case LedFile::Foreign::kSocket:
+    case LedFile::Foreign::kUnreadable:
+      break;
   }
+  return {};
 }
 
 bool has_foreign(const LedTreeSnapshot& tree) {

@@ -52,7 +52,7 @@ class Directory {
   Directory(const Directory&) = delete;
   Directory& operator=(const Directory&) = delete;
 
-  /// Opens `name`, a directory in this one, in its place.
+  /// Opens `name`, a directory in this one, in its place; by default never through a link.
   bool enter(const std::string& name, int flags = kDirectoryFlags) {
     const int fd = openat(fd_, name.c_str(), flags);
     if (fd < 0) {
@@ -148,12 +148,15 @@ std::string unreached(const Walk& walk, const std::string& what, const std::stri
       return walk.stop + " is a symbolic link" + kOwnDirectory;
     case Reach::kNotDirectory:
       return walk.stop + " is not a directory" + kOwnDirectory;
-    default:
-      return failure(what, path, walk.error);
+    case Reach::kWhole:
+    case Reach::kMissing:
+    case Reach::kFailed:
+      break;
   }
+  return failure(what, path, walk.error);
 }
 
-// A file's directory, entered by `walk_down`, and its name there.
+// A file's directory, entered as `place_of` is told, and its name there.
 struct Place {
   Walk walk;
   std::string name;
