@@ -362,7 +362,8 @@ enum class Plant {
   kPipeWithoutReader,  ///< descriptor 9 is a pipe whose reading end is closed
 };
 
-// Its input and message name the LED directories as {red}, {green} and {blue} (see `in_mode`).
+// Its command, input, message and repeated part name the LED directories as {red}, {green} and
+// {blue} (see `in_mode`).
 struct HostileCase {
   const char* name;
   Plant plant;
