@@ -78,17 +78,18 @@ std::vector<LedWrite> color_writes(const QorLightColor& color,
   for (std::size_t channel = 0; channel < 3; ++channel) {
     const char* led = kMode.leds[channel];
     const uint8_t brightness = channels[channel];
-    if (kMode.column == testing::kTriggers && brightness >= 1) {
-      writes.push_back(write_of(led, "trigger", blinking != nullptr ? "timer" : "none"));
-      if (blinking != nullptr) {
-        writes.push_back(write_of(led, "delay_on", blinking->on_time));
-        writes.push_back(write_of(led, "delay_off", blinking->off_time));
-      }
-      writes.push_back(write_of(led, "brightness", brightness));
-      continue;
+    // The trigger-aware mode writes a dark channel's brightness alone.
+    const bool selects_trigger = kMode.column == testing::kTriggers && brightness >= 1;
+    const bool writes_delays =
+        blinking != nullptr && (selects_trigger || kMode.column == testing::kSeparate);
+    if (selects_trigger) {
+      writes.push_back(write_of(led, "trigger", "none"));
     }
     writes.push_back(write_of(led, "brightness", brightness));
-    if (kMode.column == testing::kSeparate && blinking != nullptr) {
+    if (writes_delays) {
+      if (selects_trigger) {
+        writes.push_back(write_of(led, "trigger", "timer"));
+      }
       writes.push_back(write_of(led, "delay_on", blinking->on_time));
       writes.push_back(write_of(led, "delay_off", blinking->off_time));
     }

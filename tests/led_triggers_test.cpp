@@ -2,6 +2,7 @@
 // without trigger files: the library creates them as it creates any missing file.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,14 +32,19 @@ class LedTriggersTest : public LightTest {
     writes.emplace(tree);  // watches the directories the fixture has just made anew
   }
 
-  /// Checks that exactly `expected` was written since the last check, in that order.
+  /// Checks that exactly `expected` was written since the last check, in that order, and that
+  /// each file holds what was written to it last.
   void expect_writes(const Writes& expected) {
     std::vector<std::string> names;
+    std::map<std::string, std::string> last;
     for (const Write& write : expected) {
       names.push_back(write.first);
-      EXPECT_EQ(tree.read(write.first), write.second) << write.first;
+      last[write.first] = write.second;
     }
     EXPECT_EQ(writes->take(), names);
+    for (const auto& [file, content] : last) {
+      EXPECT_EQ(tree.read(file), content) << file;
+    }
   }
 
   std::optional<WriteRecorder> writes;
@@ -54,7 +60,7 @@ struct ChannelCase {
 class ChannelWritesTest : public LedTriggersTest,
                           public ::testing::WithParamInterface<ChannelCase> {};
 
-TEST_P(ChannelWritesTest, TriggerGoesFirstAndBrightnessLast) {
+TEST_P(ChannelWritesTest, EndsAnyBlinkAndWritesTheLevelBeforeABlinkStarts) {
   const ChannelCase& channel = GetParam();
   ASSERT_EQ(set_bright_control(G_GREEN_LED, channel.brightness, channel.on_time, channel.off_time),
             0);
@@ -68,17 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{9,
                     200,
                     300,
-                    {{"green/trigger", "timer"},
+                    {{"green/trigger", "none"},
+                     {"green/brightness", "9"},
+                     {"green/trigger", "timer"},
                      {"green/delay_on", "200"},
-                     {"green/delay_off", "300"},
-                     {"green/brightness", "9"}}},
+                     {"green/delay_off", "300"}}},
         ChannelCase{1,
                     1,
                     1,
-                    {{"green/trigger", "timer"},
+                    {{"green/trigger", "none"},
+                     {"green/brightness", "1"},
+                     {"green/trigger", "timer"},
                      {"green/delay_on", "1"},
-                     {"green/delay_off", "1"},
-                     {"green/brightness", "1"}}},
+                     {"green/delay_off", "1"}}},
         ChannelCase{255, 0, 0, {{"green/trigger", "none"}, {"green/brightness", "255"}}},
         ChannelCase{9, 500, 0, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
         ChannelCase{9, -5, 500, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
@@ -120,33 +128,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"blue/trigger", 7, 100, 100, "write trigger_file error", {}},
         FaultCase{"blue/trigger", 7, 0, 0, "write trigger_file error", {}},
-        FaultCase{"blue/delay_on", 7, 100, 100, "write delay_on_file error", {"blue/trigger"}},
+        FaultCase{"blue/delay_on",
+                  7,
+                  100,
+                  100,
+                  "write delay_on_file error",
+                  {"blue/trigger", "blue/brightness", "blue/trigger"}},
         FaultCase{"blue/delay_off",
                   7,
                   100,
                   100,
                   "write delay_off_file error",
-                  {"blue/trigger", "blue/delay_on"}},
-        FaultCase{"blue/brightness",
-                  7,
-                  100,
-                  100,
-                  "write led_file error",
-                  {"blue/trigger", "blue/delay_on", "blue/delay_off"}},
+                  {"blue/trigger", "blue/brightness", "blue/trigger", "blue/delay_on"}},
+        FaultCase{"blue/brightness", 7, 100, 100, "write led_file error", {"blue/trigger"}},
         FaultCase{"blue/brightness", 7, 0, 0, "write led_file error", {"blue/trigger"}},
         FaultCase{"blue/brightness", 0, 100, 100, "write led_file error", {}}));
 
 TEST_F(LedTriggersTest, BlinkingColorSetsEachChannelWholeInOrderAndLeavesZeroChannelsOff) {
   ASSERT_EQ(set_brightness_and_delay(0xFF0080, 400, 600), 0);
-  expect_writes({{"red/trigger", "timer"},
+  expect_writes({{"red/trigger", "none"},
+                 {"red/brightness", "255"},
+                 {"red/trigger", "timer"},
                  {"red/delay_on", "400"},
                  {"red/delay_off", "600"},
-                 {"red/brightness", "255"},
                  {"green/brightness", "0"},
+                 {"blue/trigger", "none"},
+                 {"blue/brightness", "128"},
                  {"blue/trigger", "timer"},
                  {"blue/delay_on", "400"},
-                 {"blue/delay_off", "600"},
-                 {"blue/brightness", "128"}});
+                 {"blue/delay_off", "600"}});
   EXPECT_EQ(tree.read("green/trigger"), "<missing>");
   EXPECT_TRUE(log.records().empty());
 }
