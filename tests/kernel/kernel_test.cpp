@@ -626,6 +626,13 @@ const Transition kTransitions[] = {
     {"SteadyToBlack", effect_of(0xFF8000), effect_of(0x000000), steady_rgb(0)},
     {"BlinkToTurnOff", blink_of(0xFF8000), std::nullopt, steady_rgb(0)},
     {"BlackToBlink", effect_of(0x000000), blink_of(0x20C040), blinking_rgb(0x20C040)},
+    // Every channel lit before and after, at another level. A blink starts at the level the LED
+    // has, and a level written while a software blink runs waits for the blink's next on edge,
+    // so a blink started before the new level is written shows the old one until an edge;
+    // phases of 100 ms and more leave the time to see it.
+    {"LitSteadyToBlink", effect_of(0x7F7F7F), blink_of(0x10FF40, 100, 100), blinking_rgb(0x10FF40)},
+    {"LitBlinkToBlink", blink_of(0x7F7F7F, 100, 100), blink_of(0x10FF40, 200, 100),
+     blinking_rgb(0x10FF40)},
 };
 
 /// Long enough for several periods of every blink in the table.
