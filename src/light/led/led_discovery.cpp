@@ -183,10 +183,11 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
     }
   }
   for (const auto& [key, members] : groups) {
-    std::vector<std::string> missing;
+    std::string missing;
     for (std::size_t channel = 0; channel < members.size(); ++channel) {
       if (!members[channel]) {
-        missing.emplace_back(color_of_channel(static_cast<Channel>(channel)));
+        missing += (missing.empty() ? "" : " or ") +
+                   std::string(color_of_channel(static_cast<Channel>(channel)));
       }
     }
     if (missing.empty()) {
@@ -202,9 +203,9 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
     }
     for (const std::optional<std::size_t>& member : members) {
       if (member) {
-        discovery.devices[*member].reason = "no " + joined(missing) +
-                                            " LED beside it with device part \"" + key.first +
-                                            "\" and function " + shown_function(key.second);
+        discovery.devices[*member].reason = "no " + missing + " LED beside it with device part \"" +
+                                            key.first + "\" and function " +
+                                            shown_function(key.second);
       }
     }
   }
