@@ -46,7 +46,7 @@ void read_max_brightness(const std::string& path, LedFacts& facts) {
   std::string content;
   const int error = led::read_led_file(path, kValueLimit, content);
   if (error != 0) {
-    facts.max_brightness_error = std::strerror(error);
+    facts.max_brightness_error = led::error_text(error);
     return;
   }
   facts.max_brightness = parse_max_brightness(content);
@@ -62,7 +62,7 @@ void read_trigger(const std::string& path, LedFacts& facts) {
   std::string content;
   const int error = led::read_led_file(path, kTriggerLimit, content);
   if (error != 0) {
-    facts.trigger_error = std::strerror(error);
+    facts.trigger_error = led::error_text(error);
     return;
   }
   std::istringstream words(content);
@@ -92,17 +92,17 @@ bool check_writable(const std::string& path, std::vector<Finding>& problems) {
     if (errno == ENOENT) {
       return false;
     }
-    problems.push_back({path, std::strerror(errno), "this user cannot reach it"});
+    problems.push_back({path, led::error_text(errno), "this user cannot reach it"});
     return true;
   }
   if (S_ISLNK(status.st_mode)) {
-    problems.push_back({path, std::strerror(ELOOP),
+    problems.push_back({path, led::error_text(ELOOP),
                         "a symbolic link stands in its place, and the library never writes "
                         "through one"});
   } else if (S_ISDIR(status.st_mode)) {
-    problems.push_back({path, std::strerror(EISDIR), "the library cannot write it"});
+    problems.push_back({path, led::error_text(EISDIR), "the library cannot write it"});
   } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-    problems.push_back({path, std::strerror(errno), "this user cannot write it"});
+    problems.push_back({path, led::error_text(errno), "this user cannot write it"});
   }
   return true;
 }
@@ -181,7 +181,7 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
         delays_missing = true;
       } else {
         check.problems.push_back(
-            {path, std::strerror(ENOENT), "the library writes it, so its writes fail"});
+            {path, led::error_text(ENOENT), "the library writes it, so its writes fail"});
       }
     }
     const std::string trigger_path = led::led_file_path(class_dir, device, "trigger");
@@ -224,7 +224,7 @@ BoardCheck check_board(const std::string& class_dir) {
   BoardCheck check;
   check.discovery = led::discover_indicator(class_dir);
   if (check.discovery.list_error != 0) {
-    check.problems.push_back({class_dir, std::strerror(check.discovery.list_error),
+    check.problems.push_back({class_dir, led::error_text(check.discovery.list_error),
                               "the LED class devices cannot be listed"});
     return check;
   }

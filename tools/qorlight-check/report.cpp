@@ -1,7 +1,6 @@
 #include "report.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace qorlight::check {
@@ -38,8 +37,7 @@ std::string multicolor_text(const MultiIndex& multi_index) {
     case MultiIndex::State::kRead:
       return "yes, multi_index " + quoted(joined(multi_index.colors));
     case MultiIndex::State::kError:
-      return "unknown: its multi_index cannot be read: " +
-             std::string(std::strerror(multi_index.error));
+      return "unknown: its multi_index cannot be read: " + led::error_text(multi_index.error);
     case MultiIndex::State::kAbsent:
     case MultiIndex::State::kNotRead:
       break;
@@ -105,8 +103,7 @@ std::string json(const LedDevice& device, const LedFacts& facts) {
          ", \"function\": " + json(device.parts.function) +
          ", \"multicolor\": " + (error ? "null" : json_bool(read)) +
          ", \"multi_index\": " + (read ? json(multi_index.colors) : "null") +
-         ", \"multi_index_error\": " +
-         (error ? json(std::string_view(std::strerror(multi_index.error))) : "null") +
+         ", \"multi_index_error\": " + (error ? json(led::error_text(multi_index.error)) : "null") +
          ", \"max_brightness\": " +
          (facts.max_brightness ? std::to_string(*facts.max_brightness) : "null") +
          ", \"max_brightness_error\": " + json_or_null(facts.max_brightness_error) +

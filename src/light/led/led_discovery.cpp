@@ -1,16 +1,15 @@
 #include "light/led/led_discovery.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
-#include <memory>
 #include <sstream>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -44,45 +43,21 @@ std::string joined(const std::vector<std::string>& words) {
   return text;
 }
 
-bool is_device_directory(const std::string& class_dir, const dirent& entry) {
-  if (entry.d_type == DT_DIR) {
-    return true;
-  }
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-    return false;
-  }
-  // On sysfs each entry is a link into /sys/devices: the link is followed, as the library's
-  // paths follow it.
-  struct stat status {};
-  return ::stat((class_dir + "/" + entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
-};
-
 // The names of the LED class devices of `class_dir`, sorted; false with errno when it cannot be
-// listed.
+// listed. On sysfs each entry is a link into /sys/devices: the link is followed, as the library's
+// paths follow it, and the entry counts when it leads to a directory.
 bool list_devices(const std::string& class_dir, std::vector<std::string>& names, int& error) {
-  const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(class_dir.c_str()));
-  if (!directory) {
-    error = errno;
-    return false;
+  std::error_code failure;
+  std::filesystem::directory_iterator entry(class_dir, failure);
+  for (; !failure && entry != std::filesystem::directory_iterator(); entry.increment(failure)) {
+    std::error_code ignored;  // an entry that cannot be followed leads to no device
+    if (entry->is_directory(ignored)) {
+      names.push_back(entry->path().filename().string());
+    }
   }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(directory.get());
-    if (entry == nullptr) {
-      if (errno != 0) {
-        error = errno;
-        return false;
-      }
-      break;
-    }
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != ".." && is_device_directory(class_dir, *entry)) {
-      names.emplace_back(name);
-    }
+  if (failure) {
+    error = failure.value();
+    return false;
   }
   std::sort(names.begin(), names.end());
   return true;
@@ -164,8 +139,7 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
     device.multi_index = read_multi_index(discovery.class_dir, device.name);
     const MultiIndex& multi_index = device.multi_index;
     if (multi_index.state == MultiIndex::State::kError) {
-      device.reason =
-          "its multi_index cannot be read: " + std::string(std::strerror(multi_index.error));
+      device.reason = "its multi_index cannot be read: " + error_text(multi_index.error);
     } else if (multi_index.state == MultiIndex::State::kRead) {
       Indicator indicator;
       indicator.kind = Indicator::Kind::kMulticolor;
@@ -251,6 +225,12 @@ std::string_view color_of_channel(Channel channel) {
   return "";
 }
 
+std::string error_text(int error) {
+  std::array<char, 256> buffer{};
+  // The GNU strerror_r returns the text, in `buffer` or a static string.
+  return ::strerror_r(error, buffer.data(), buffer.size());
+}
+
 int read_led_file(const std::string& path, std::size_t limit, std::string& content) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -305,7 +285,7 @@ Discovery discover_indicator(const std::string& class_dir) {
   discovery.class_dir = class_dir;
   std::vector<std::string> names;
   if (!list_devices(class_dir, names, discovery.list_error)) {
-    discovery.reason = "cannot list " + class_dir + ": " + std::strerror(discovery.list_error);
+    discovery.reason = "cannot list " + class_dir + ": " + error_text(discovery.list_error);
     return discovery;
   }
   for (std::string& name : names) {

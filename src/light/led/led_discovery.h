@@ -56,6 +56,9 @@ struct MultiIndex {
   int error = 0;
 };
 
+/// The system's text for the errno value `error` ("Permission denied"); safe from any thread.
+std::string error_text(int error);
+
 /// Reads the whole of the LED class file at `path` into `content`, at most `limit` bytes: opened
 /// read-only, without following a link in the file's own place (links among the directories on
 /// the way are followed) and without waiting (a FIFO fails at once). Returns 0, or the errno of
