@@ -45,7 +45,7 @@ const std::vector<Board>& boards() {
        "",
        0,
        {"indicator: red:indicator green:indicator blue:indicator",
-        "configure a fixed build for this board: cmake -B build "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_RED=red:indicator -DQORLIGHT_LED_GREEN=green:indicator "
         "-DQORLIGHT_LED_BLUE=blue:indicator -DQORLIGHT_LED_TRIGGERS=ON "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=1",
@@ -74,7 +74,7 @@ const std::vector<Board>& boards() {
         "function \"status\"), the indicator picked",
         "    ignored: color \"lcd-backlight\" is not red, green or blue", "    multicolor: no",
         "indicator: rgb:status",
-        "configure a fixed build for this board: cmake -B build "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red' "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=511",
         std::string("warning: {dir}/rgb:status") + kDelayFiles},
@@ -92,7 +92,7 @@ const std::vector<Board>& boards() {
        "red green blue",
        0,
        {"indicator: rgb:status",
-        "configure a fixed build for this board: cmake -B build "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=red green blue' "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=248",
         "    ignored: function \"backlight\" is not an indicator's"},
@@ -104,7 +104,8 @@ const std::vector<Board>& boards() {
        "",
        0,
        {"indicator: red green blue",
-        "configure a fixed build for this board: cmake -B build -DQORLIGHT_LED_RED=red "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red "
         "-DQORLIGHT_LED_GREEN=green -DQORLIGHT_LED_BLUE=blue -DQORLIGHT_LED_TRIGGERS=ON "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=255",
         "    name parts: device \"\", color \"red\", function \"\"",
@@ -206,7 +207,7 @@ const std::vector<Board>& boards() {
        "",
        0,
        {"indicator: tcpm:red:status tcpm:green:status tcpm:blue:status",
-        "configure a fixed build for this board: cmake -B build "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_RED=tcpm:red:status -DQORLIGHT_LED_GREEN=tcpm:green:status "
         "-DQORLIGHT_LED_BLUE=tcpm:blue:status -DQORLIGHT_LED_TRIGGERS=ON "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto"},
@@ -248,7 +249,7 @@ const std::vector<Board>& boards() {
         "problem: {dir}/rgb:status/max_brightness: it holds \"0x1ff\", not a number from 1 to "
         "2147483647: the LED's max_brightness cannot be read, so a build that reads it "
         "(QORLIGHT_LED_MAX_BRIGHTNESS auto) fails every write",
-        "configure a fixed build for this board: cmake -B build "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=red green blue' "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto"},
        {"\"max_brightness\": null", "\"max_brightness_error\": \"it holds \\\"0x1ff\\\"",
@@ -279,7 +280,7 @@ const std::vector<Board>& boards() {
        "",
        1,
        {"problem: {dir}/green:indicator/brightness: Permission denied: this user cannot write it",
-        "configure a fixed build for this board: cmake -B build "
+        "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_RED=red:indicator"},
        {"{\"path\": \"{dir}/green:indicator/brightness\", \"error\": \"Permission denied\", "
         "\"message\": \"this user cannot write it\"}"},

@@ -247,7 +247,7 @@ int exit_status(const BoardCheck& check) {
 }
 
 std::string configure_line(const std::vector<std::string>& settings) {
-  std::string line = "cmake -B build";
+  std::string line = "cmake --preset release -B build/board";
   for (const std::string& setting : settings) {
     const bool plain = std::all_of(setting.begin(), setting.end(), [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) != 0 ||

@@ -57,8 +57,8 @@ BoardCheck check_board(const std::string& class_dir);
 /// 0 when an indicator was found and there is no problem, else 1.
 int exit_status(const BoardCheck& check);
 
-/// `settings` as a command line a shell takes ("cmake -B build -DQORLIGHT_LED_RED=red:status"),
-/// each quoted as needed.
+/// `settings` as a command line a shell takes ("cmake --preset release -B build/board
+/// -DQORLIGHT_LED_RED=red:status"), each quoted as needed.
 std::string configure_line(const std::vector<std::string>& settings);
 
 }  // namespace qorlight::check
