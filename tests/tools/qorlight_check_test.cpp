@@ -38,6 +38,15 @@ std::string read_all(int fd) {
   }
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 // Runs the program with `arguments`; its standard error goes to a file, so that neither pipe can
 // fill while the other is read.
 CheckRun run_check(const std::vector<std::string>& arguments) {
@@ -48,8 +57,10 @@ CheckRun run_check(const std::vector<std::string>& arguments) {
     return run;
   }
   FILE* err = std::tmpfile();
-  std::vector<char*> argv{const_cast<char*>(QORLIGHT_CHECK_PROGRAM)};
-  for (const std::string& argument : arguments) {
+  std::vector<std::string> words = lines_of(QORLIGHT_CHECK_COMMAND);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (const std::string& argument : words) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
@@ -81,15 +92,6 @@ std::string with_dir(std::string text, const std::string& dir) {
     at += dir.size();
   }
   return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 bool has_line_starting(const std::vector<std::string>& lines, const std::string& start) {
