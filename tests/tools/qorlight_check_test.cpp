@@ -68,7 +68,7 @@ CheckRun run_check(const std::vector<std::string>& arguments) {
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(::fileno(err), STDERR_FILENO);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   ::close(out[1]);
