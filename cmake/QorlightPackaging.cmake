@@ -3,7 +3,9 @@
 #   libqorlight-dev    headers, the link name libqorlight.so, the CMake package and qorlight.pc
 #   libzelog-standin   the log service stand-in, only when the build uses it; a device build with
 #                      QORLIGHT_SYSTEM_ZELOG=ON takes libzelog.so from the platform instead
-# and, for each package with a shared library, a -dbg package with its debug information (the
+#   qorlight-tools     the board check qorlight-check, when the build makes it
+#                      (QORLIGHT_BUILD_TOOLS)
+# and, for each package with a shared library or a program, a -dbg package with its debug information (the
 # library itself is packaged stripped, with a debug link). libqorlight1 depends on the virtual
 # package libzelog: the stand-in's package provides it, and so can the platform's own log
 # package. Dependencies on the C and C++ runtimes come from dpkg-shlibdeps. lintian finds no error
@@ -62,10 +64,15 @@ function(qorlight_package_docs component package)
   endif()
 endfunction()
 
-# Each shared library is packaged stripped, with a debug link, and its debug information goes to
-# a package of its own, `debug_package`, that depends on the library's. CPack's own -dbgsym
-# packages are not used: CPack 3.25 lists them in md5sums under absolute paths.
+# Each shared library (or, with DESTINATION, a program installed there) is packaged stripped,
+# with a debug link, and its debug information goes to a package of its own, `debug_package`,
+# that depends on the library's. CPack's own -dbgsym packages are not used: CPack 3.25 lists them
+# in md5sums under absolute paths.
 function(qorlight_package_debug_info target component debug_package)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "DESTINATION" "")
+  if(NOT arg_DESTINATION)
+    set(arg_DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+  endif()
   set(debug_component ${component}_debug)
   foreach(mode IN ITEMS strip debug)
     set(mode_component ${component})
@@ -76,7 +83,7 @@ function(qorlight_package_debug_info target component debug_package)
   set(MODE ${mode})
   set(LIBRARY \"$<TARGET_FILE:${target}>\")
   set(INSTALLED_NAME \"$<TARGET_FILE_NAME:${target}>\")
-  set(LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(LIBDIR \"${arg_DESTINATION}\")
   set(WORK_DIR \"${PROJECT_BINARY_DIR}/debug-info\")
   set(OBJCOPY \"${CMAKE_OBJCOPY}\")
   set(READELF \"${CMAKE_READELF}\")
@@ -204,6 +211,25 @@ libzelog replaces it.")
 "log service stand-in (libzelog.so) for qorlight - debug information
 The debug information of the stand-in libzelog.so from libzelog-standin,
 found by debuggers through the library's build ID.")
+endif()
+
+if(QORLIGHT_BUILD_TOOLS)
+  list(APPEND CPACK_COMPONENTS_ALL tools)
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME qorlight-tools)
+  set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
+  set(CPACK_COMPONENT_TOOLS_DESCRIPTION
+"board check for the qorlight RGB indicator LED driver
+qorlight-check lists a board's LED class devices under /sys/class/leds, says
+which RGB indicator qorlight finds there and why, prints the configure line of
+a build for that board, names each file the light service's user cannot write,
+and prints a udev rule that gives a group write access to them.")
+  qorlight_package_docs(tools qorlight-tools)
+  qorlight_package_debug_info(qorlight-check tools qorlight-tools-dbg
+                              DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  set(CPACK_COMPONENT_TOOLS_DEBUG_DESCRIPTION
+"board check for the qorlight RGB indicator LED driver - debug information
+The debug information of qorlight-check from qorlight-tools, found by
+debuggers through the program's build ID.")
 endif()
 
 include(CPack)

@@ -2,7 +2,8 @@
 # The library as a device build takes it, and its Debian packages on this machine:
 #   1. configures and builds the library alone (QORLIGHT_BUILD_TESTS/SIM/BENCH=OFF) with
 #      GoogleTest, Google Benchmark, CLI11 and Threads disabled for find_package, and checks that
-#      nothing looked for them and that only libqorlight.so and the stand-in libzelog.so were made;
+#      nothing looked for them and that only libqorlight.so, the stand-in libzelog.so and the
+#      board check qorlight-check were made;
 #   2. makes the Debian packages of that build and runs lintian on them (any error or warning not
 #      overridden in the package fails);
 #   3. installs them with dpkg, builds the consumer with the README's pkg-config line and with
@@ -46,8 +47,8 @@ built=$(cd "$build" &&
   find . -type f \( -name "*.so*" -o -perm -u+x \) -not -path "*/CMakeFiles/*" \
     -exec sh -c 'head -c4 "$1" | grep -q "ELF" && echo "${1#./}"' _ {} \; | sort | tr '\n' ' ')
 echo "library-only build (find_package disabled for ${disabled[*]}): made ${built}"
-[ "$built" = "platform/zelog/libzelog.so src/libqorlight.so.1.0.0 " ] ||
-  { echo "expected only libqorlight.so.1.0.0 and libzelog.so" >&2; exit 1; }
+[ "$built" = "platform/zelog/libzelog.so src/libqorlight.so.1.0.0 tools/qorlight-check/qorlight-check " ] ||
+  { echo "expected only libqorlight.so.1.0.0, libzelog.so and qorlight-check" >&2; exit 1; }
 echo "library-only configure and build: $(elapsed)"
 
 (cd "$build" && timeout 300 cpack -G DEB -B "$work/debs" >"$work/cpack.log" 2>&1) ||
@@ -85,6 +86,11 @@ echo "installed with dpkg: $(sort -u "$work/installed-files" | wc -l) paths"
 ldconfig -p | grep -q "libqorlight\.so\.1 " ||
   { echo "no libqorlight.so.1 in the loader's cache: the ldconfig trigger did not run" >&2; exit 1; }
 echo "ldconfig trigger: the loader's cache lists libqorlight.so.1"
+
+# The installed board check runs and has its man page.
+qorlight-check --help >/dev/null && [ -f /usr/share/man/man1/qorlight-check.1.gz ] ||
+  { echo "the installed qorlight-check does not run or has no man page" >&2; exit 1; }
+echo "qorlight-check installed, with its man page"
 
 # The README's pkg-config line, against the installed qorlight.pc; the program runs without any
 # search path of its own: ldconfig, triggered by the package, made the loader's cache.

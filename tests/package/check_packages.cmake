@@ -161,6 +161,18 @@ if(WITH_STANDIN)
   check_debug_info(libzelog-standin "${lib}/libzelog.so")
 endif()
 
+if(WITH_TOOLS)
+  docs(qorlight-tools)
+  check_contents(qorlight-tools ${docs} "usr/${BINDIR}/qorlight-check"
+    "usr/${MANDIR}/man1/qorlight-check.1.gz")
+  check_field(qorlight-tools Section "^utils$")
+  check_field(qorlight-tools Depends "libc6 .*libstdc\\+\\+6")
+  check_debug_info(qorlight-tools "usr/${BINDIR}/qorlight-check")
+  foreach(package qorlight-tools qorlight-tools-dbg)
+    check_copyright(${package})
+  endforeach()
+endif()
+
 # The library in the package is the one a light service loads by its SONAME, without an RPATH,
 # and the package tells dpkg-shlibdeps and ldconfig about it.
 find_package_file(${runtime})

@@ -1,0 +1,121 @@
+// Finding the RGB indicator among the LED class devices of a board, from their names and their
+// multi_index files alone. The library runs it once, at its first call that writes, and the board
+// check tool (qorlight-check) runs it to tell a maker what a board has.
+//
+// Names follow the kernel's convention "devicename:color:function", where any part may be empty:
+// "red" is a color alone, "red:status" a color and a function, "tcpm:red:status" all three. A
+// candidate is either one multicolor device whose multi_index is red, green and blue in any order,
+// or three devices without multi_index whose colors are red, green and blue and whose device parts
+// and functions are the same. Only the functions status, indicator, charging and none (no function
+// part) qualify, preferred in that order; within one function a multicolor device comes before
+// three separate ones; the rest goes by name.
+//
+// Nothing here locks or keeps state: the caller keeps what it found (the library under its light
+// lock, for the life of the process). Everything allocates; failures are reported in the result.
+#ifndef QORLIGHT_SRC_LIGHT_LED_LED_DISCOVERY_H
+#define QORLIGHT_SRC_LIGHT_LED_LED_DISCOVERY_H
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qorlight::led {
+
+/// The three parts of an LED class device name. A name without ":" is a color alone; with one
+/// ":" it is color and function; with more, the last two parts are color and function and the
+/// rest, colons included, is the device part.
+struct LedName {
+  std::string device;
+  std::string color;
+  std::string function;
+};
+LedName parse_led_name(std::string_view name);
+
+/// A channel of the indicator.
+enum class Channel { kRed, kGreen, kBlue };
+
+/// The channel that the kernel's color name `color` ("red", "green", "blue") stands for, if any.
+std::optional<Channel> channel_of_color(std::string_view color);
+
+/// The kernel's color name of `channel`.
+std::string_view color_of_channel(Channel channel);
+
+/// How a device's multi_index file stood when it was read.
+struct MultiIndex {
+  enum class State {
+    kNotRead,  ///< not needed for discovery (its function never qualifies)
+    kAbsent,   ///< no multi_index file: not a multicolor device
+    kRead,
+    kError,  ///< the file is there but could not be read; `error` is the errno
+  };
+  State state = State::kNotRead;
+  std::vector<std::string> colors;  ///< kRead: its colors in sub-LED order
+  int error = 0;
+};
+
+/// The system's text for the errno value `error` ("Permission denied"); safe from any thread.
+std::string error_text(int error);
+
+/// Reads the whole of the LED class file at `path` into `content`, at most `limit` bytes: opened
+/// read-only, without following a link in the file's own place (links among the directories on
+/// the way are followed) and without waiting (a FIFO fails at once). Returns 0, or the errno of
+/// the failed open or read (EFBIG when the file holds more than `limit` bytes).
+int read_led_file(const std::string& path, std::size_t limit, std::string& content);
+
+/// Reads the multi_index file of `device` in the LED class directory `class_dir` with
+/// `read_led_file`. Never fails: the outcome is in the result.
+MultiIndex read_multi_index(const std::string& class_dir, const std::string& device);
+
+/// One LED class device as discovery saw it, with its verdict.
+struct LedDevice {
+  enum class Verdict {
+    kChosen,     ///< part of the indicator that discovery picked
+    kCandidate,  ///< would qualify, but a preferred candidate was picked
+    kIgnored,    ///< does not qualify; `reason` says why
+  };
+  std::string name;
+  LedName parts;
+  MultiIndex multi_index;
+  Verdict verdict = Verdict::kIgnored;
+  std::string reason;  ///< a sentence without its final full stop
+};
+
+/// The RGB indicator that discovery picked.
+struct Indicator {
+  enum class Kind { kSeparate, kMulticolor };
+  Kind kind = Kind::kSeparate;
+  std::string function;  ///< "status", "indicator", "charging" or "" (none)
+  /// kSeparate: the red, green and blue devices; kMulticolor: the one device.
+  std::vector<std::string> devices;
+  /// The channel of each value of multi_intensity, in multi_index order (kMulticolor only).
+  std::array<Channel, 3> multi_index{Channel::kRed, Channel::kGreen, Channel::kBlue};
+  std::string reason;  ///< why it was picked: its kind, function and rank
+};
+
+/// What discovery found in one LED class directory.
+struct Discovery {
+  std::string class_dir;
+  int list_error = 0;  ///< the errno of listing `class_dir`, or 0 when it was listed
+  /// Every LED class device (each directory entry that is a directory or a link to one), by name.
+  std::vector<LedDevice> devices;
+  std::optional<Indicator> indicator;
+  std::string reason;  ///< why no indicator qualifies (empty when one was found)
+};
+
+/// Lists the LED class devices of `class_dir` ("/sys/class/leds") and picks the RGB indicator
+/// among them. Reads the directory and the multi_index files of the devices whose function
+/// qualifies, nothing else; follows the directory entries' own links (on sysfs each device is a
+/// link into /sys/devices) but no link in a file's place. Never fails: the outcome is in the
+/// result.
+Discovery discover_indicator(const std::string& class_dir);
+
+/// The path of file `file` ("brightness") of LED class device `device` in `class_dir`.
+std::string led_file_path(const std::string& class_dir, const std::string& device,
+                          std::string_view file);
+
+}  // namespace qorlight::led
+
+#endif  // QORLIGHT_SRC_LIGHT_LED_LED_DISCOVERY_H

@@ -1,0 +1,349 @@
+#include "tools/boards.h"
+
+#include <unistd.h>
+
+#include "support/unprivileged_user.h"
+
+namespace qorlight::testing {
+namespace {
+
+BoardLed led(std::string name, std::string max_brightness = "255\n") {
+  BoardLed made;
+  made.name = std::move(name);
+  made.max_brightness = std::move(max_brightness);
+  return made;
+}
+
+BoardLed multicolor(std::string name, std::string max_brightness, std::string multi_index) {
+  BoardLed made = led(std::move(name), std::move(max_brightness));
+  made.multi_index = std::move(multi_index);
+  return made;
+}
+
+BoardLed with_trigger(BoardLed made, std::string trigger, bool delay_files = false) {
+  made.trigger = std::move(trigger);
+  made.delay_files = delay_files;
+  return made;
+}
+
+const char* const kNoIndicator =
+    "indicator: none: no LED class device qualifies: there is neither a multicolor LED whose "
+    "multi_index is red, green and blue nor three red, green and blue LEDs of the same device "
+    "part and function, with the function status, indicator, charging or none";
+const char* const kDelayFiles =
+    ": delay_on and delay_off appear only while the timer trigger is active, owned by root "
+    "then: blinking needs them writable by this user (see --udev-rule)";
+
+}  // namespace
+
+const std::vector<Board>& boards() {
+  static const std::vector<Board> table = {
+      {"gpio_separate_indicator",
+       {led("blue:indicator", "1\n"), led("green:indicator", "1\n"), led("red:indicator", "1\n"),
+        led("white:flash", "1\n"), led("white:torch", "1\n")},
+       {"red:indicator", "green:indicator", "blue:indicator"},
+       "",
+       0,
+       {"indicator: red:indicator green:indicator blue:indicator",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red:indicator -DQORLIGHT_LED_GREEN=green:indicator "
+        "-DQORLIGHT_LED_BLUE=blue:indicator -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=1",
+        "    chosen: part of the separate LEDs red:indicator green:indicator blue:indicator "
+        "(function \"indicator\"), the indicator picked",
+        "    ignored: function \"flash\" is not an indicator's: only status, indicator, charging "
+        "or none qualify",
+        "    ignored: function \"torch\" is not an indicator's",
+        std::string("warning: {dir}/red:indicator") + kDelayFiles,
+        std::string("warning: {dir}/blue:indicator") + kDelayFiles},
+       {"\"kind\": \"separate\"", "\"function\": \"indicator\"", "\"max_brightness\": 1",
+        "\"verdict\": \"chosen\"", "\"problems\": []", "\"exit_status\": 0",
+        "\"needed_files\": [\"{dir}/red:indicator/trigger\", \"{dir}/red:indicator/brightness\", "
+        "\"{dir}/red:indicator/delay_on\", \"{dir}/red:indicator/delay_off\""}},
+
+      {"lpg_multicolor_status",
+       {multicolor("rgb:status", "511\n", "blue green red\n"), led("white:flash", "511\n"),
+        led("white:torch", "511\n"), led("lcd-backlight")},
+       {"rgb:status"},
+       "blue green red",
+       0,
+       {"  rgb:status", "    name parts: device \"\", color \"rgb\", function \"status\"",
+        "    multicolor: yes, multi_index \"blue green red\"", "    max_brightness: 511",
+        "    trigger: \"none\", timer offered, pattern offered",
+        "    chosen: part of the multicolor LED rgb:status (multi_index \"blue green red\", "
+        "function \"status\"), the indicator picked",
+        "    ignored: color \"lcd-backlight\" is not red, green or blue", "    multicolor: no",
+        "indicator: rgb:status",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red' "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=511",
+        std::string("warning: {dir}/rgb:status") + kDelayFiles},
+       {"\"kind\": \"multicolor\"", "\"multi_index\": [\"blue\", \"green\", \"red\"]",
+        "\"multicolor\": true", "\"max_brightness\": 511", "\"exit_status\": 0",
+        "\"settings\": [\"-DQORLIGHT_LED_MULTICOLOR=rgb:status\", "
+        "\"-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red\", "
+        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\"]"},
+       {},
+       true},
+
+      {"pwm_multicolor_status",
+       {multicolor("rgb:status", "248\n", "red green blue\n"), led("white:backlight")},
+       {"rgb:status"},
+       "red green blue",
+       0,
+       {"indicator: rgb:status",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=red green blue' "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=248",
+        "    ignored: function \"backlight\" is not an indicator's"},
+       {"\"max_brightness\": 248"}},
+
+      {"downstream_bare_names",
+       {led("blue"), led("button-backlight"), led("green"), led("lcd-backlight"), led("red")},
+       {"red", "green", "blue"},
+       "",
+       0,
+       {"indicator: red green blue",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red "
+        "-DQORLIGHT_LED_GREEN=green -DQORLIGHT_LED_BLUE=blue -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=255",
+        "    name parts: device \"\", color \"red\", function \"\"",
+        "    chosen: part of the separate LEDs red green blue (function none), the indicator "
+        "picked"},
+       {"\"function\": \"\"", "\"kind\": \"separate\""}},
+
+      {"laptop_privacy_led_only",
+       {led("white:indicator", "1\n"), led("input3::capslock", "1\n"),
+        led("platform::micmute", "1\n")},
+       {},
+       "",
+       1,
+       {kNoIndicator, "    ignored: color \"white\" is not red, green or blue",
+        "    name parts: device \"input3\", color \"\", function \"capslock\"",
+        "    ignored: function \"capslock\" is not an indicator's"},
+       {"\"indicator\": null", "\"configure\": null", "\"settings\": []", "\"exit_status\": 1",
+        "\"no_indicator_reason\": \"no LED class device qualifies"}},
+
+      {"multicolor_before_separate_within_a_function",
+       {led("blue:status"), led("green:status"), led("red:status"),
+        multicolor("rgb:status", "255\n", "red green blue\n")},
+       {"rgb:status"},
+       "red green blue",
+       0,
+       {"indicator: rgb:status",
+        "    candidate: part of the separate LEDs red:status green:status blue:status (function "
+        "\"status\"), a candidate, but the multicolor LED rgb:status (multi_index \"red green "
+        "blue\", function \"status\") was picked: within one function a multicolor LED comes "
+        "before separate LEDs",
+        "  why: the multicolor LED rgb:status (multi_index \"red green blue\", function "
+        "\"status\") is the preferred of 2 candidates"},
+       {"\"verdict\": \"candidate\""}},
+
+      {"function_before_kind",
+       {multicolor("rgb:indicator", "511\n", "blue green red\n"), led("blue:status"),
+        led("green:status"), led("red:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       0,
+       {"indicator: red:status green:status blue:status",
+        "    candidate: part of the multicolor LED rgb:indicator (multi_index \"blue green "
+        "red\", function \"indicator\"), a candidate, but the separate LEDs red:status "
+        "green:status blue:status (function \"status\") was picked: function \"status\" comes "
+        "before \"indicator\""}},
+
+      {"charging_before_none",
+       {led("red"), led("green"), led("blue"), led("red:charging"), led("green:charging"),
+        led("blue:charging")},
+       {"red:charging", "green:charging", "blue:charging"},
+       "",
+       0,
+       {"indicator: red:charging green:charging blue:charging"}},
+
+      {"ties_go_by_name",
+       {multicolor("pm8150b:rgb:status", "511\n", "red green blue\n"),
+        multicolor("aw2013:rgb:status", "255\n", "red green blue\n")},
+       {"aw2013:rgb:status"},
+       "red green blue",
+       0,
+       {"indicator: aw2013:rgb:status",
+        "    name parts: device \"pm8150b\", color \"rgb\", "
+        "function \"status\"",
+        "    candidate: part of the multicolor LED pm8150b:rgb:status (multi_index \"red green "
+        "blue\", function \"status\"), a candidate, but the multicolor LED aw2013:rgb:status "
+        "(multi_index \"red green blue\", function \"status\") was picked: ties go by name"}},
+
+      {"four_channel_multicolor",
+       {multicolor("rgbw:status", "255\n", "red green blue white\n"), led("white:flash")},
+       {},
+       "",
+       1,
+       {kNoIndicator,
+        "    ignored: multi_index \"red green blue white\" has 4 channels: only a multicolor LED "
+        "of exactly red, green and blue qualifies"},
+       {"\"multi_index\": [\"red\", \"green\", \"blue\", \"white\"]", "\"indicator\": null"}},
+
+      {"multicolor_of_other_colors",
+       {multicolor("multicolor:status", "255\n", "red green amber\n")},
+       {},
+       "",
+       1,
+       {"    ignored: multi_index \"red green amber\" is not red, green and blue, each once"}},
+
+      {"device_parts_differ",
+       {led("tcpm:red:status"), led("tcpm:green:status"), led("pmic:blue:status")},
+       {},
+       "",
+       1,
+       {kNoIndicator,
+        "    ignored: no blue LED beside it with device part \"tcpm\" and function \"status\"",
+        "    ignored: no red or green LED beside it with device part \"pmic\" and function "
+        "\"status\""}},
+
+      {"device_prefixed_names",
+       {led("tcpm:red:status", "192\n"), led("tcpm:green:status", "511\n"),
+        led("tcpm:blue:status", "1\n")},
+       {"tcpm:red:status", "tcpm:green:status", "tcpm:blue:status"},
+       "",
+       0,
+       {"indicator: tcpm:red:status tcpm:green:status tcpm:blue:status",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=tcpm:red:status -DQORLIGHT_LED_GREEN=tcpm:green:status "
+        "-DQORLIGHT_LED_BLUE=tcpm:blue:status -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto"},
+       {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=auto\""},
+       {},
+       true},
+
+      {"charger_trigger_active",
+       {with_trigger(led("red:status"), "none [bq27000-battery-charging] timer pattern\n"),
+        led("green:status"), led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       0,
+       {"    trigger: \"bq27000-battery-charging\", timer offered, pattern offered",
+        "warning: {dir}/red:status/trigger: the trigger \"bq27000-battery-charging\" is active: "
+        "the library's writes replace it, and whatever sets it again (a charger's *-charging, a "
+        "device tree's default trigger, another program) fights with them"},
+       {"\"trigger\": \"bq27000-battery-charging\"",
+        "\"warnings\": [\n    {\"path\": \"{dir}/red:status\""}},
+
+      {"no_timer_trigger",
+       {with_trigger(led("red:status"), "[none] heartbeat\n"), led("green:status"),
+        led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       0,
+       {"    trigger: \"none\", timer not offered, pattern not offered",
+        "warning: {dir}/red:status/trigger: the timer trigger is not offered, so blinking "
+        "requests fail (the kernel needs ledtrig-timer)"},
+       {"\"timer\": false, \"pattern\": false"}},
+
+      {"malformed_max_brightness",
+       {multicolor("rgb:status", "0x1ff\n", "red green blue\n")},
+       {"rgb:status"},
+       "red green blue",
+       1,
+       {"    max_brightness: cannot be read: it holds \"0x1ff\", not a number from 1 to "
+        "2147483647",
+        "problem: {dir}/rgb:status/max_brightness: it holds \"0x1ff\", not a number from 1 to "
+        "2147483647: the LED's max_brightness cannot be read, so a build that reads it "
+        "(QORLIGHT_LED_MAX_BRIGHTNESS auto) fails every write",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=red green blue' "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto"},
+       {"\"max_brightness\": null", "\"max_brightness_error\": \"it holds \\\"0x1ff\\\"",
+        "\"exit_status\": 1"}},
+
+      {"zero_max_brightness",
+       {led("red:status", "0\n"), led("green:status"), led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       1,
+       {"problem: {dir}/red:status/max_brightness: it holds \"0\", not a number from 1 to "
+        "2147483647"}},
+
+      {"unreadable_max_brightness",
+       {multicolor("rgb:status", "511\n", "blue green red\n")},
+       {"rgb:status"},
+       "blue green red",
+       1,
+       {"    max_brightness: cannot be read: Permission denied",
+        "problem: {dir}/rgb:status/max_brightness: Permission denied: the LED's max_brightness "
+        "cannot be read"},
+       {"\"max_brightness_error\": \"Permission denied\""},
+       {{"rgb:status/max_brightness", 0200}}},
+
+      {"unwritable_brightness",
+       {led("red:indicator", "1\n"), led("green:indicator", "1\n"), led("blue:indicator", "1\n")},
+       {"red:indicator", "green:indicator", "blue:indicator"},
+       "",
+       1,
+       {"problem: {dir}/green:indicator/brightness: Permission denied: this user cannot write it",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red:indicator"},
+       {"{\"path\": \"{dir}/green:indicator/brightness\", \"error\": \"Permission denied\", "
+        "\"message\": \"this user cannot write it\"}"},
+       {{"green:indicator/brightness", 0444}},
+       true},
+
+      {"unwritable_multi_intensity",
+       {multicolor("rgb:status", "511\n", "blue green red\n")},
+       {"rgb:status"},
+       "blue green red",
+       1,
+       {"problem: {dir}/rgb:status/multi_intensity: Permission denied: this user cannot write "
+        "it"},
+       {},
+       {{"rgb:status/multi_intensity", 0444}}},
+
+      {"unwritable_delay_file_of_the_timer",
+       {with_trigger(led("red:status"), "none [timer] pattern\n", true), led("green:status"),
+        led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       1,
+       {"problem: {dir}/red:status/delay_off: Permission denied: this user cannot write it",
+        "warning: {dir}/red:status/trigger: the trigger \"timer\" is active",
+        std::string("warning: {dir}/green:status") + kDelayFiles},
+       {},
+       {{"red:status/delay_off", 0444}}},
+
+      {"unreadable_multi_index",
+       {multicolor("rgb:status", "511\n", "blue green red\n")},
+       {},
+       "",
+       1,
+       {kNoIndicator, "    multicolor: unknown: its multi_index cannot be read: Permission denied",
+        "    ignored: its multi_index cannot be read: Permission denied"},
+       {"\"multicolor\": null", "\"multi_index_error\": \"Permission denied\""},
+       {{"rgb:status/multi_index", 0}}},
+
+      {"no_leds",
+       {},
+       {},
+       "",
+       1,
+       {"LED class devices in {dir}: none",
+        "indicator: none: there is no LED class device in {dir}"},
+       {"\"leds\": []", "\"indicator\": null"}},
+  };
+  return table;
+}
+
+std::string board_name(const Board& board) { return board.name; }
+
+void run_as_board_user(const Board& board, const SysfsBoard& tree,
+                       void (*check)(const Board&, const SysfsBoard&)) {
+  for (const auto& [file, mode] : board.modes) {
+    tree.set_mode(file, mode);
+  }
+  if (board.modes.empty() || ::geteuid() != 0) {
+    check(board, tree);
+    return;
+  }
+  give_to_unprivileged_user(tree.root());
+  run_as_unprivileged_user([&] { check(board, tree); });
+}
+
+}  // namespace qorlight::testing

@@ -1,0 +1,264 @@
+// qorlight-check as a maker runs it: its report, JSON and udev rule on each board of the table,
+// its exit status, and its usage errors.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/boards.h"
+#include "tools/sysfs_board.h"
+
+namespace qorlight::testing {
+namespace {
+
+struct CheckRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_all(int fd) {
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t length = ::read(fd, buffer, sizeof buffer);
+    if (length > 0) {
+      data.append(buffer, static_cast<std::size_t>(length));
+    } else if (length == 0 || errno != EINTR) {
+      return data;
+    }
+  }
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Runs the program with `arguments`; its standard error goes to a file, so that neither pipe can
+// fill while the other is read.
+CheckRun run_check(const std::vector<std::string>& arguments) {
+  CheckRun run;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+    return run;
+  }
+  FILE* err = std::tmpfile();
+  std::vector<std::string> words = lines_of(QORLIGHT_CHECK_COMMAND);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (const std::string& argument : words) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(::fileno(err), STDERR_FILENO);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  run.out = read_all(out[0]);
+  ::close(out[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    ADD_FAILURE() << "qorlight-check did not run to its end";
+  } else {
+    run.status = WEXITSTATUS(status);
+  }
+  std::rewind(err);
+  run.err = read_all(::fileno(err));
+  std::fclose(err);
+  return run;
+}
+
+std::string with_dir(std::string text, const std::string& dir) {
+  for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at)) {
+    text.replace(at, 5, dir);
+    at += dir.size();
+  }
+  return text;
+}
+
+bool has_line_starting(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+}
+
+// The keys that qorlight-check.1 documents.
+const std::vector<std::string> kTopKeys = {
+    "sysfs",        "leds",     "indicator", "no_indicator_reason", "configure", "settings",
+    "needed_files", "problems", "warnings",  "exit_status"};
+const std::vector<std::string> kLedKeys = {"name",
+                                           "device",
+                                           "color",
+                                           "function",
+                                           "multicolor",
+                                           "multi_index",
+                                           "multi_index_error",
+                                           "max_brightness",
+                                           "max_brightness_error",
+                                           "trigger",
+                                           "trigger_error",
+                                           "timer",
+                                           "pattern",
+                                           "verdict",
+                                           "reason"};
+
+void expect_reports(const Board& board, const SysfsBoard& tree) {
+  const std::string dir = tree.class_dir();
+  const CheckRun text = run_check({"--sysfs", dir});
+  EXPECT_EQ(text.status, board.exit_status) << text.out << text.err;
+  EXPECT_EQ(text.err, "");
+  const std::vector<std::string> lines = lines_of(text.out);
+  for (const std::string& line : board.lines) {
+    EXPECT_TRUE(has_line_starting(lines, with_dir(line, dir)))
+        << "no line starting with\n  " << with_dir(line, dir) << "\nin\n"
+        << text.out;
+  }
+
+  const CheckRun json = run_check({"--json", "--sysfs=" + dir});
+  EXPECT_EQ(json.status, board.exit_status) << json.out << json.err;
+  for (const std::string& fragment : board.json) {
+    EXPECT_NE(json.out.find(with_dir(fragment, dir)), std::string::npos)
+        << "no\n  " << with_dir(fragment, dir) << "\nin\n"
+        << json.out;
+  }
+  EXPECT_NE(json.out.find("\"exit_status\": " + std::to_string(board.exit_status) + "\n}\n"),
+            std::string::npos);
+  for (const std::string& key : kTopKeys) {
+    EXPECT_NE(json.out.find("\n  \"" + key + "\": "), std::string::npos) << key;
+  }
+  for (const std::string& key : board.leds.empty() ? std::vector<std::string>{} : kLedKeys) {
+    EXPECT_NE(json.out.find("\"" + key + "\": "), std::string::npos) << key;
+  }
+}
+
+class BoardReportTest : public ::testing::TestWithParam<Board> {};
+
+TEST_P(BoardReportTest, ReportsWhatDiscoveryPicksAndWhatStandsInTheWay) {
+  const SysfsBoard tree(GetParam().leds, GetParam().as_links);
+  run_as_board_user(GetParam(), tree, expect_reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardReportTest, ::testing::ValuesIn(boards()),
+                         [](const auto& info) { return board_name(info.param); });
+
+// The rule names each LED of the indicator and every file the library writes on it.
+TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
+  const SysfsBoard tree({BoardLed{"red:status"}, BoardLed{"green:status"}, BoardLed{"blue:status"},
+                         BoardLed{"white:flash"}},
+                        false);
+  const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--udev-rule", "root"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> rules;
+  for (const std::string& line : lines_of(run.out)) {
+    if (line.rfind("#", 0) != 0) {
+      rules.push_back(line);
+    }
+  }
+  std::vector<std::string> expected;
+  for (const char* led : {"red:status", "green:status", "blue:status"}) {
+    expected.push_back(std::string("ACTION==\"add|change\", SUBSYSTEM==\"leds\", KERNEL==\"") +
+                       led +
+                       "\", RUN+=\"/bin/sh -c 'cd /sys%p && for file in trigger brightness "
+                       "delay_on delay_off; do if [ -e $$file ]; then chgrp root $$file && "
+                       "chmod g+w $$file; fi; done'\"");
+  }
+  EXPECT_EQ(rules, expected) << run.out;
+}
+
+TEST(UdevRuleTest, CoversAMulticolorLedsIntensities) {
+  BoardLed led{"rgb:status"};
+  led.multi_index = "blue green red\n";
+  const SysfsBoard tree({led}, false);
+  const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--udev-rule=root"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("KERNEL==\"rgb:status\", RUN+=\"/bin/sh -c 'cd /sys%p && for file in "
+                         "trigger multi_intensity brightness delay_on delay_off;"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(UdevRuleTest, WritesNoRuleWithoutAnIndicator) {
+  const SysfsBoard tree({BoardLed{"white:indicator"}}, false);
+  const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--udev-rule", "root"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("qorlight-check: no rule: no LED class device qualifies", 0), 0U)
+      << run.err;
+}
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string error;  ///< the first line of standard error
+};
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, IsAUsageError) {
+  const CheckRun run = run_check(GetParam().arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> lines = lines_of(run.err);
+  ASSERT_GE(lines.size(), 2U) << run.err;
+  EXPECT_EQ(lines[0], GetParam().error);
+  EXPECT_EQ(lines[1], "usage: qorlight-check [--sysfs DIR] [--json] [--udev-rule GROUP]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageTest,
+    ::testing::Values(
+        UsageCase{
+            "unknown_option", {"--verbose"}, "qorlight-check: unknown argument \"--verbose\""},
+        UsageCase{
+            "operand", {"/sys/class/leds"}, "qorlight-check: unknown argument \"/sys/class/leds\""},
+        UsageCase{"sysfs_without_value", {"--sysfs"}, "qorlight-check: --sysfs needs a value"},
+        UsageCase{"sysfs_empty", {"--sysfs="}, "qorlight-check: --sysfs needs a directory"},
+        UsageCase{"udev_rule_without_group",
+                  {"--udev-rule"},
+                  "qorlight-check: --udev-rule needs a value"},
+        UsageCase{"unknown_group",
+                  {"--udev-rule", "no-such-group-qorlight"},
+                  "qorlight-check: --udev-rule: \"no-such-group-qorlight\" is not a group of "
+                  "this system"},
+        UsageCase{"json_and_udev_rule",
+                  {"--json", "--udev-rule", "root"},
+                  "qorlight-check: --json and --udev-rule exclude each other"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RunTest, HelpGoesToStandardOutput) {
+  const CheckRun run = run_check({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("usage: qorlight-check", 0), 0U) << run.out;
+}
+
+TEST(RunTest, NamesADirectoryThatCannotBeListed) {
+  const CheckRun run = run_check({"--sysfs", "/nonexistent/leds"});
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> lines = lines_of(run.out);
+  EXPECT_TRUE(has_line_starting(
+      lines,
+      "problem: /nonexistent/leds: No such file or directory: the LED class devices "
+      "cannot be listed"))
+      << run.out;
+  EXPECT_TRUE(has_line_starting(lines, "LED class devices in /nonexistent/leds: cannot be listed"));
+}
+
+}  // namespace
+}  // namespace qorlight::testing

@@ -1,0 +1,50 @@
+// A simulated LED class directory of one board for the discovery and qorlight-check tests: each
+// LED class device with the files a stock kernel shows (brightness, max_brightness, trigger; a
+// multicolor one's multi_index and multi_intensity; no delay files, as without the timer
+// trigger), in a fresh directory under /dev/shm that is removed again with the object.
+#ifndef QORLIGHT_TESTS_TOOLS_SYSFS_BOARD_H
+#define QORLIGHT_TESTS_TOOLS_SYSFS_BOARD_H
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qorlight::testing {
+
+/// One LED class device of a board.
+struct BoardLed {
+  std::string name;
+  std::string max_brightness = "255\n";
+  std::optional<std::string> multi_index;  ///< a multicolor device's, as sysfs shows it
+  std::string trigger = "[none] timer pattern\n";
+  /// delay_on and delay_off, as the kernel makes them while the timer trigger is active.
+  bool delay_files = false;
+};
+
+class SysfsBoard {
+ public:
+  /// Makes `leds` under class/leds; with `as_links`, as sysfs has them: each entry a link to the
+  /// device's directory elsewhere (devices/platform/<name>). Throws on failure.
+  SysfsBoard(const std::vector<BoardLed>& leds, bool as_links);
+  ~SysfsBoard();
+  SysfsBoard(const SysfsBoard&) = delete;
+  SysfsBoard& operator=(const SysfsBoard&) = delete;
+
+  /// The LED class directory, as given to --sysfs.
+  std::string class_dir() const { return (root_ / "class/leds").string(); }
+
+  /// Gives file `file` ("red:status/brightness") of the class directory the mode `mode`.
+  void set_mode(const std::string& file, mode_t mode) const;
+
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace qorlight::testing
+
+#endif  // QORLIGHT_TESTS_TOOLS_SYSFS_BOARD_H

@@ -1,0 +1,269 @@
+#include "board_check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+namespace qorlight::check {
+namespace {
+
+using led::Indicator;
+using led::LedDevice;
+using led::MultiIndex;
+
+// A sysfs attribute shows at most one page; the trigger list may be longer, as the kernel shows
+// it through a binary attribute.
+constexpr std::size_t kValueLimit = 4096;
+constexpr std::size_t kTriggerLimit = 65536;
+constexpr int32_t kMaxBrightnessLimit = 2147483647;
+
+// Decimal digits with an optional line end, from 1 to 2147483647, as the library takes it.
+std::optional<int32_t> parse_max_brightness(std::string_view text) {
+  if (!text.empty() && text.back() == '\n') {
+    text.remove_suffix(1);
+  }
+  int32_t value = 0;
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void read_max_brightness(const std::string& path, LedFacts& facts) {
+  std::string content;
+  const int error = led::read_led_file(path, kValueLimit, content);
+  if (error != 0) {
+    facts.max_brightness_error = led::error_text(error);
+    return;
+  }
+  facts.max_brightness = parse_max_brightness(content);
+  if (!facts.max_brightness) {
+    facts.max_brightness_error = "it holds \"" + content.substr(0, content.find('\n')) +
+                                 "\", not a number from 1 to " +
+                                 std::to_string(kMaxBrightnessLimit);
+  }
+}
+
+// The trigger file lists the offered triggers, the active one in brackets: "none [timer] pattern".
+void read_trigger(const std::string& path, LedFacts& facts) {
+  std::string content;
+  const int error = led::read_led_file(path, kTriggerLimit, content);
+  if (error != 0) {
+    facts.trigger_error = led::error_text(error);
+    return;
+  }
+  std::istringstream words(content);
+  for (std::string word; words >> word;) {
+    if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+      word = word.substr(1, word.size() - 2);
+      facts.trigger = word;
+    }
+    facts.timer |= word == "timer";
+    facts.pattern |= word == "pattern";
+  }
+  if (!facts.trigger) {
+    facts.trigger_error = "it marks no trigger as active";
+  }
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Whether this user may write `path` as the library opens it; a problem when not. False when the
+// file is missing.
+bool check_writable(const std::string& path, std::vector<Finding>& problems) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) {
+      return false;
+    }
+    problems.push_back({path, led::error_text(errno), "this user cannot reach it"});
+    return true;
+  }
+  if (S_ISLNK(status.st_mode)) {
+    problems.push_back({path, led::error_text(ELOOP),
+                        "a symbolic link stands in its place, and the library never writes "
+                        "through one"});
+  } else if (S_ISDIR(status.st_mode)) {
+    problems.push_back({path, led::error_text(EISDIR), "the library cannot write it"});
+  } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    problems.push_back({path, led::error_text(errno), "this user cannot write it"});
+  }
+  return true;
+}
+
+std::string joined_colors(const std::array<led::Channel, 3>& channels) {
+  std::string text;
+  for (const led::Channel channel : channels) {
+    text += (text.empty() ? "" : " ") + std::string(led::color_of_channel(channel));
+  }
+  return text;
+}
+
+const LedFacts& facts_of(const BoardCheck& check, const std::string& device) {
+  const auto& devices = check.discovery.devices;
+  const auto found = std::find_if(devices.begin(), devices.end(),
+                                  [&](const LedDevice& led) { return led.name == device; });
+  return check.facts[static_cast<std::size_t>(found - devices.begin())];
+}
+
+// One maximum for the build when every LED of the indicator shows the same, else auto.
+std::string max_brightness_setting(const BoardCheck& check, const Indicator& indicator) {
+  std::optional<int32_t> shared;
+  for (const std::string& device : indicator.devices) {
+    const std::optional<int32_t>& max = facts_of(check, device).max_brightness;
+    if (!max || (shared && *shared != *max)) {
+      return "auto";
+    }
+    shared = max;
+  }
+  return std::to_string(*shared);
+}
+
+std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Indicator& indicator) {
+  std::vector<std::string> settings;
+  if (indicator.kind == Indicator::Kind::kMulticolor) {
+    settings.push_back("-DQORLIGHT_LED_MULTICOLOR=" + indicator.devices.front());
+    settings.push_back("-DQORLIGHT_LED_MULTICOLOR_INDEX=" + joined_colors(indicator.multi_index));
+  } else {
+    settings.push_back("-DQORLIGHT_LED_RED=" + indicator.devices[0]);
+    settings.push_back("-DQORLIGHT_LED_GREEN=" + indicator.devices[1]);
+    settings.push_back("-DQORLIGHT_LED_BLUE=" + indicator.devices[2]);
+    settings.push_back(std::string("-DQORLIGHT_LED_TRIGGERS=") +
+                       (check.selects_trigger ? "ON" : "OFF"));
+  }
+  settings.push_back("-DQORLIGHT_LED_MAX_BRIGHTNESS=" + max_brightness_setting(check, indicator));
+  return settings;
+}
+
+bool is_delay_file(std::string_view name) { return name == "delay_on" || name == "delay_off"; }
+
+// The indicator's files, max_brightness and triggers: what keeps the library from lighting it.
+void check_indicator(BoardCheck& check, const Indicator& indicator) {
+  const std::string& class_dir = check.discovery.class_dir;
+  // A stock kernel's LED class devices all offer trigger; without it the LED driver must offer
+  // the delay files itself.
+  check.selects_trigger = std::all_of(
+      indicator.devices.begin(), indicator.devices.end(), [&](const std::string& device) {
+        return exists(led::led_file_path(class_dir, device, "trigger"));
+      });
+  for (const std::string& device : indicator.devices) {
+    const LedFacts& facts = facts_of(check, device);
+    if (!facts.max_brightness) {
+      check.problems.push_back({led::led_file_path(class_dir, device, "max_brightness"),
+                                facts.max_brightness_error,
+                                "the LED's max_brightness cannot be read, so a build that reads "
+                                "it (QORLIGHT_LED_MAX_BRIGHTNESS auto) fails every write"});
+    }
+    bool delays_missing = false;
+    for (const std::string& name : needed_file_names(indicator.kind, check.selects_trigger)) {
+      const std::string path = led::led_file_path(class_dir, device, name);
+      check.needed_files.push_back(path);
+      if (check_writable(path, check.problems)) {
+        continue;
+      }
+      if (is_delay_file(name) && check.selects_trigger) {
+        delays_missing = true;
+      } else {
+        check.problems.push_back(
+            {path, led::error_text(ENOENT), "the library writes it, so its writes fail"});
+      }
+    }
+    const std::string trigger_path = led::led_file_path(class_dir, device, "trigger");
+    if (delays_missing) {
+      check.warnings.push_back(
+          {class_dir + "/" + device, "",
+           "delay_on and delay_off appear only while the timer trigger is active, owned by root "
+           "then: blinking needs them writable by this user (see --udev-rule)"});
+    }
+    if (facts.trigger && *facts.trigger != "none") {
+      check.warnings.push_back(
+          {trigger_path, "",
+           "the trigger \"" + *facts.trigger +
+               "\" is active: the library's writes replace it, and whatever sets it again (a "
+               "charger's *-charging, a device tree's default trigger, another program) fights "
+               "with them"});
+    }
+    if (check.selects_trigger && facts.trigger && !facts.timer) {
+      check.warnings.push_back({trigger_path, "",
+                                "the timer trigger is not offered, so blinking requests fail "
+                                "(the kernel needs ledtrig-timer)"});
+    }
+  }
+  check.settings = fixed_build_settings(check, indicator);
+}
+
+}  // namespace
+
+std::vector<std::string> needed_file_names(Indicator::Kind kind, bool selects_trigger) {
+  if (kind == Indicator::Kind::kMulticolor) {
+    return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"};
+  }
+  if (selects_trigger) {
+    return {"trigger", "brightness", "delay_on", "delay_off"};
+  }
+  return {"brightness", "delay_on", "delay_off"};
+}
+
+BoardCheck check_board(const std::string& class_dir) {
+  BoardCheck check;
+  check.discovery = led::discover_indicator(class_dir);
+  if (check.discovery.list_error != 0) {
+    check.problems.push_back({class_dir, led::error_text(check.discovery.list_error),
+                              "the LED class devices cannot be listed"});
+    return check;
+  }
+  for (LedDevice& device : check.discovery.devices) {
+    if (device.multi_index.state == MultiIndex::State::kNotRead) {
+      device.multi_index = led::read_multi_index(class_dir, device.name);
+    }
+    LedFacts& facts = check.facts.emplace_back();
+    read_max_brightness(led::led_file_path(class_dir, device.name, "max_brightness"), facts);
+    read_trigger(led::led_file_path(class_dir, device.name, "trigger"), facts);
+  }
+  if (check.discovery.indicator) {
+    check_indicator(check, *check.discovery.indicator);
+  }
+  return check;
+}
+
+int exit_status(const BoardCheck& check) {
+  return check.discovery.indicator && check.problems.empty() ? 0 : 1;
+}
+
+std::string configure_line(const std::vector<std::string>& settings) {
+  std::string line = "cmake --preset release -B build/board";
+  for (const std::string& setting : settings) {
+    const bool plain = std::all_of(setting.begin(), setting.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+             std::strchr("_-=:.,/+@%", c) != nullptr;
+    });
+    if (plain) {
+      line += " " + setting;
+      continue;
+    }
+    line += " '";
+    for (const char c : setting) {
+      line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    line += "'";
+  }
+  return line;
+}
+
+}  // namespace qorlight::check
