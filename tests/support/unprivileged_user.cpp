@@ -164,6 +164,9 @@ int report_failures(const std::string& failures) {
   return static_cast<int>((fields.size() + 2) / 3);
 }
 
+// A process's threads but those of the emulator it runs under (qemu-user keeps one of its own).
+constexpr std::size_t kEmulatorThreads = QORLIGHT_TEST_EMULATED ? 1 : 0;
+
 std::size_t thread_count() {
   return static_cast<std::size_t>(
       std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
@@ -184,8 +187,8 @@ void give_to_unprivileged_user(const fs::path& directory) {
 }
 
 void run_as_unprivileged_user(const std::function<void()>& check) {
-  ASSERT_EQ(thread_count(), 1U) << "a child forked from a multi-threaded process may not run "
-                                   "the check";
+  ASSERT_LE(thread_count(), 1U + kEmulatorThreads)
+      << "a child forked from a multi-threaded process may not run the check";
   int report[2] = {-1, -1};
   ASSERT_EQ(pipe2(report, O_CLOEXEC), 0) << std::strerror(errno);
   // What is still buffered would otherwise be written twice.
