@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace qorlight::check {
 namespace {
@@ -186,8 +187,11 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
     }
     const std::string trigger_path = led::led_file_path(class_dir, device, "trigger");
     if (delays_missing) {
+      std::string directory = class_dir;
+      directory += '/';
+      directory += device;
       check.warnings.push_back(
-          {class_dir + "/" + device, "",
+          {std::move(directory), "",
            "delay_on and delay_off appear only while the timer trigger is active, owned by root "
            "then: blinking needs them writable by this user (see --udev-rule)"});
     }

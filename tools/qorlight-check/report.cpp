@@ -63,8 +63,8 @@ std::string json(std::string_view text) {
       escaped += c;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-      escaped += code;
+      const int length = std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+      escaped.append(code, length > 0 ? static_cast<std::size_t>(length) : 0);
     } else {
       escaped += c;
     }

@@ -3,6 +3,7 @@
 #include <grp.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -15,7 +16,12 @@ constexpr std::string_view kUdevSpecial = "*?[]|\"\\%$'";
 }  // namespace
 
 std::optional<std::string> group_problem(const std::string& group) {
-  if (group.empty() || ::getgrnam(group.c_str()) == nullptr) {
+  struct group entry {};
+  struct group* found = nullptr;
+  std::array<char, 4096> buffer{};
+  if (group.empty() ||
+      ::getgrnam_r(group.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr) {
     return "\"" + group + "\" is not a group of this system";
   }
   const bool plain =
@@ -53,10 +59,13 @@ bool udev_rule(const BoardCheck& check, const std::string& group, std::string& r
       return false;
     }
     // In a udev rule's RUN, "%p" is the device's path under /sys and "$$" a plain "$".
-    rule += "ACTION==\"add|change\", SUBSYSTEM==\"leds\", KERNEL==\"" + device +
-            "\", RUN+=\"/bin/sh -c 'cd /sys%p && for file in " + files +
-            "; do if [ -e $$file ]; then chgrp " + group + " $$file && chmod g+w $$file; fi; " +
-            "done'\"\n";
+    rule += "ACTION==\"add|change\", SUBSYSTEM==\"leds\", KERNEL==\"";
+    rule += device;
+    rule += "\", RUN+=\"/bin/sh -c 'cd /sys%p && for file in ";
+    rule += files;
+    rule += "; do if [ -e $$file ]; then chgrp ";
+    rule += group;
+    rule += " $$file && chmod g+w $$file; fi; done'\"\n";
   }
   return true;
 }
