@@ -135,12 +135,11 @@ class Harness {
     }
     std::string workspace = (base / "qorlight-sim-fuzz.XXXXXX").string();
     if (mkdtemp(workspace.data()) == nullptr) {
-      std::perror("qorlight-sim fuzz target: mkdtemp");
-      std::exit(1);
+      fail("cannot make a workspace in " + base.string() + ": " + std::strerror(errno));
     }
     workspace_ = workspace;
     if (!enter_root((workspace_ / kRoot).string(), lock_, std::cerr)) {
-      std::exit(1);
+      fail("cannot enter its root");
     }
     for (const std::string& name : led_files()) {
       fs::path led;
@@ -152,9 +151,10 @@ class Harness {
     }
     input_ = memfd_create("qorlight-sim-fuzz-input", MFD_CLOEXEC);
     if (input_ < 0) {
-      std::perror("qorlight-sim fuzz target: memfd_create");
-      std::exit(1);
+      fail(std::string("cannot make the input's file: ") + std::strerror(errno));
     }
+    // The records are the session's to show; none goes to stderr, not even before the first.
+    ZeLogTestSetEcho(false);
   }
 
   ~Harness() {
