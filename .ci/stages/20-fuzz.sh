@@ -109,10 +109,11 @@ while :; do
   round=$((round + 1))
 
   pids=()
+  workers=()
   for index in "${!pending[@]}"; do
     fuzzer="${pending[$index]}"
-    workers=$((cores / ${#pending[@]} + (index < cores % ${#pending[@]} ? 1 : 0)))
-    workers=$((workers > 0 ? workers : 1))
+    share_of_cores=$((cores / ${#pending[@]} + (index < cores % ${#pending[@]} ? 1 : 0)))
+    workers+=($((share_of_cores > 0 ? share_of_cores : 1)))
     short=$((target[$fuzzer] - executions[$fuzzer]))
     dir="$run/$fuzzer"
     logs="$dir/round-$round"
@@ -122,31 +123,48 @@ while :; do
     # Paths are absolute: the fuzz targets change the working directory.
     (cd "$logs" && TMPDIR="$dir/trees" LLVM_PROFILE_FILE="$dir/profiles/%p-%m.profraw" \
       exec timeout --kill-after=10 $((seconds + 60)) "${program[$fuzzer]}" \
-      -jobs="$workers" -workers="$workers" -runs=$(((short + workers - 1) / workers)) \
-      -max_total_time="$seconds" -timeout="$input_timeout" -print_final_stats=1 \
-      -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$logs/jobs.log" 2>&1) &
+      -jobs="${workers[$index]}" -workers="${workers[$index]}" \
+      -runs=$(((short + workers[index] - 1) / workers[index])) -max_total_time="$seconds" \
+      -timeout="$input_timeout" -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
+      "$dir/corpus" >"$logs/jobs.log" 2>&1) &
     pids+=("$!")
     rounds[$fuzzer]=$((rounds[$fuzzer] + 1))
   done
 
-  # The first failing input ends every fuzzer's round: the stage fails on it anyway.
+  # A round ends when its time is up, or sooner: at the first failing input (the stage fails on it
+  # anyway), or when a fuzzer has made its executions and its cores would stay idle (the next
+  # round shares them out anew). A fuzzer stopped sooner prints its executions all the same, and
+  # has not failed; `status` holds the exit status of each that ended by itself.
+  status=()
+  stop=""
   while :; do
-    running=0
-    for pid in "${pids[@]}"; do
-      ! kill -0 "$pid" 2>/dev/null || running=1
+    busy=0
+    for index in "${!pending[@]}"; do
+      [ -z "${status[$index]:-}" ] || continue
+      if kill -0 "${pids[$index]}" 2>/dev/null; then
+        busy=$((busy + workers[index]))
+      else
+        status[$index]=0
+        wait "${pids[$index]}" || status[$index]=$?
+      fi
     done
-    [ "$running" -eq 1 ] || break
+    [ "$busy" -gt 0 ] || break
     if compgen -G "$run/*/artifacts/*" >/dev/null; then
-      echo "a failing input after $((SECONDS - start)) s: stopping every fuzzer"
-      for pid in "${pids[@]}"; do
-        kill -- "$pid" 2>/dev/null || true
-      done
-      break
+      stop="a failing input after $((SECONDS - start)) s: stopping every fuzzer"
+    elif [ ${#status[@]} -gt 0 ] && [ "$busy" -lt "$cores" ]; then
+      stop="cores idle after $((SECONDS - start)) s: sharing them out anew"
     fi
+    [ -z "$stop" ] || break
     sleep 1
   done
+  [ -z "$stop" ] || echo "$stop"
   for index in "${!pending[@]}"; do
-    wait "${pids[$index]}" || failed+=("${pending[$index]}")
+    if [ -z "${status[$index]:-}" ]; then
+      kill -- "${pids[$index]}" 2>/dev/null || true
+      wait "${pids[$index]}" || true
+    elif [ "${status[$index]}" -ne 0 ]; then
+      failed+=("${pending[$index]}")
+    fi
   done
   pids=()
 
@@ -158,7 +176,7 @@ while :; do
     fi
     made=$({ cat "$logs"/fuzz-*.log 2>/dev/null || true; } |
       awk '/^stat::number_of_executed_units:/ { sum += $2 } END { print sum + 0 }')
-    [ "$made" -gt 0 ] || failed+=("$fuzzer")
+    [ "$made" -gt 0 ] || [ -n "$stop" ] || failed+=("$fuzzer")
     executions[$fuzzer]=$((executions[$fuzzer] + made))
   done
   progress
