@@ -3,14 +3,15 @@
 # simulator's request language and session (sim/fuzz/), each from its committed seed corpus, until
 # each fuzzer has made its executions: the library FUZZ_TOTAL (1,000,000) over all modes, shared
 # evenly and at least FUZZ_MODE_MINIMUM (100,000) per mode; the simulator FUZZ_SIM_MINIMUM
-# (100,000) of its own. It fuzzes in rounds of at most 30 s: each round shares the machine's cores
-# out among the fuzzers still short of their executions, each running libFuzzer with that many
-# worker processes on its corpus, which grows from round to round; after each round it prints the
-# executions so far. Fails when FUZZ_CAP_SECONDS (1500) pass before every fuzzer made its
-# executions, and on any difference from the model, sanitizer report, crash or hang (an input
-# running longer than 25 s), keeping the input in build/fuzz/artifacts/<fuzzer>/. Last it prints
-# the source coverage per fuzzer (src/ for the library, sim/ for the simulator; every process
-# writes its own profile and they are merged) and the totals.
+# (100,000) of its own. It fuzzes in rounds of at most 30 s, ended sooner when a fuzzer is done
+# and its cores would stay idle: each round shares the machine's cores out among the fuzzers still
+# short of their executions, each running libFuzzer with that many worker processes on its
+# corpus, which grows from round to round; after each round it prints the executions so far.
+# Fails when FUZZ_CAP_SECONDS (1500) pass before every fuzzer made its executions, and on any
+# difference from the model, broken rule of the simulator's target, sanitizer report, crash or
+# hang (an input running longer than 25 s), keeping the input in build/fuzz/artifacts/<fuzzer>/.
+# Last it prints the source coverage per fuzzer (src/ for the library, sim/ for the simulator;
+# every process writes its own profile and they are merged) and the totals.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh

@@ -46,9 +46,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool printable_ascii(char c) { return c >= 0x20 && c <= 0x7e; }
+
 bool printable_lines(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
-                     [](char c) { return c == '\n' || (c >= 0x20 && c <= 0x7e); });
+                     [](char c) { return c == '\n' || printable_ascii(c); });
 }
 
 std::string hex_color(const ColorValue& color) {
@@ -221,7 +223,7 @@ class Harness {
     if (parsed.request && !parsed.error.empty()) {
       fail(shown + " gives both a request and the error \"" + parsed.error + "\"");
     }
-    if (!printable_lines(parsed.error) || parsed.error.find('\n') != std::string::npos) {
+    if (!std::all_of(parsed.error.begin(), parsed.error.end(), printable_ascii)) {
       fail(shown + " gives an error that is not one line of printable ASCII: \"" +
            printable(parsed.error) + "\"");
     }
@@ -259,8 +261,8 @@ class Harness {
     transcript_.str("");
   }
 
-  // Only the tree and the lock file in the workspace's root, and every LED file there and the
-  // simulator's.
+  // The workspace holds the root and nothing else; the root the lock file and the tree; the tree
+  // its directories and every LED file, each a regular file or break's link.
   void check_tree() {
     std::error_code error;
     std::size_t led_files_seen = 0;
