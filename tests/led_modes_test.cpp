@@ -4,10 +4,16 @@
 #include "led_tree/led_modes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -72,11 +78,17 @@ struct RequestCase {
   const char* name;
   std::function<int32_t()> request;
   std::array<Writes, kColumns> writes;
+  /// A request made first, so that `request` meets the files it left; none when empty.
+  std::function<int32_t()> before = {};
 };
 
 class RequestWritesTest : public LedModeTest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(RequestWritesTest, WritesTheModesFilesInItsOrder) {
+  if (GetParam().before) {
+    ASSERT_EQ(GetParam().before(), 0);
+    writes.take();
+  }
   EXPECT_EQ(GetParam().request(), 0);
   EXPECT_TRUE(log.records().empty());
   expect_writes(GetParam().writes[kMode.column]);
@@ -108,15 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/brightness", "86"},
                        {"B/delay_on", "500"},
                        {"B/delay_off", "250"}},
-                      {{"R/trigger", "timer"},
+                      {{"R/trigger", "none"},
+                       {"R/brightness", "18"},
+                       {"R/trigger", "timer"},
                        {"R/delay_on", "500"},
                        {"R/delay_off", "250"},
-                       {"R/brightness", "18"},
                        {"G/brightness", "0"},
+                       {"B/trigger", "none"},
+                       {"B/brightness", "86"},
                        {"B/trigger", "timer"},
                        {"B/delay_on", "500"},
-                       {"B/delay_off", "250"},
-                       {"B/brightness", "86"}},
+                       {"B/delay_off", "250"}},
                       {{"rgb:status/trigger", "none"},
                        {"rgb:status/multi_intensity", "0 86 18"},
                        {"rgb:status/brightness", "255"},
@@ -151,7 +165,26 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return turn_off(1); },
                     {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
                       {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"rgb:status/brightness", "0"}}}}}),
+                      {{"rgb:status/brightness", "0"}}}}},
+        // After a blink a steady color selects no trigger for the channels it lights.
+        RequestCase{"SteadyAfterABlink",
+                    [] { return turn_on(1, effect_of(0x00FF00)); },
+                    {{{{"R/brightness", "0"}, {"G/brightness", "255"}, {"B/brightness", "0"}},
+                      {{"R/brightness", "0"},
+                       {"G/trigger", "none"},
+                       {"G/brightness", "255"},
+                       {"B/brightness", "0"}},
+                      {{"rgb:status/trigger", "none"},
+                       {"rgb:status/multi_intensity", "255 0 0"},
+                       {"rgb:status/brightness", "255"}}}},
+                    [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
+        // The turn-off writes no trigger, whatever the blink left in it.
+        RequestCase{"TurnOffAfterABlink",
+                    [] { return turn_off(2); },
+                    {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
+                      {{"rgb:status/brightness", "0"}}}},
+                    [] { return turn_on(2, effect_of(0x102030, 2, 50, 50)); }}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 struct FaultCase {
@@ -199,10 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
               {{kError, "write led_file error"}, kGreenFailed},
               {{kError, "write led_file error"}, kRgbFailed}}},
             {{{{"R/brightness", "0"}, {"R/delay_on", "200"}, {"R/delay_off", "300"}},
-              {{"R/brightness", "0"},
-               {"G/trigger", "timer"},
-               {"G/delay_on", "200"},
-               {"G/delay_off", "300"}},
+              {{"R/brightness", "0"}, {"G/trigger", "none"}},
               {{"rgb:status/trigger", "none"}, {"rgb:status/multi_intensity", "255 255 0"}}}}},
         FaultCase{"DelayOn",
                   {"G/delay_on", "G/delay_on", "rgb:status/delay_on"},
@@ -214,16 +244,19 @@ INSTANTIATE_TEST_SUITE_P(
                      {"R/delay_on", "200"},
                      {"R/delay_off", "300"},
                      {"G/brightness", "255"}},
-                    {{"R/brightness", "0"}, {"G/trigger", "timer"}},
+                    {{"R/brightness", "0"},
+                     {"G/trigger", "none"},
+                     {"G/brightness", "255"},
+                     {"G/trigger", "timer"}},
                     {{"rgb:status/trigger", "none"},
                      {"rgb:status/multi_intensity", "255 255 0"},
                      {"rgb:status/brightness", "255"},
                      {"rgb:status/trigger", "timer"}}}}},
         FaultCase{"LastFile",
-                  {"B/delay_off", "B/brightness", "rgb:status/delay_off"},
+                  {"B/delay_off", "B/delay_off", "rgb:status/delay_off"},
                   blink_grey,
                   {{{{kError, "write delay_off_file error"}, kBlueFailed},
-                    {{kError, "write led_file error"}, kBlueFailed},
+                    {{kError, "write delay_off_file error"}, kBlueFailed},
                     {{kError, "write delay_off_file error"}, kRgbFailed}}},
                   {{{{"R/brightness", "16"},
                      {"R/delay_on", "7"},
@@ -233,17 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {"G/delay_off", "8"},
                      {"B/brightness", "48"},
                      {"B/delay_on", "7"}},
-                    {{"R/trigger", "timer"},
+                    {{"R/trigger", "none"},
+                     {"R/brightness", "16"},
+                     {"R/trigger", "timer"},
                      {"R/delay_on", "7"},
                      {"R/delay_off", "8"},
-                     {"R/brightness", "16"},
+                     {"G/trigger", "none"},
+                     {"G/brightness", "32"},
                      {"G/trigger", "timer"},
                      {"G/delay_on", "7"},
                      {"G/delay_off", "8"},
-                     {"G/brightness", "32"},
+                     {"B/trigger", "none"},
+                     {"B/brightness", "48"},
                      {"B/trigger", "timer"},
-                     {"B/delay_on", "7"},
-                     {"B/delay_off", "8"}},
+                     {"B/delay_on", "7"}},
                     {{"rgb:status/trigger", "none"},
                      {"rgb:status/multi_intensity", "32 48 16"},
                      {"rgb:status/brightness", "255"},
@@ -269,6 +305,43 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+// The status of `call`, made on a thread of its own. A call still running after a generous wait
+// hangs, and would hold the light lock for good: the test program then ends as failed.
+int32_t status_unless_it_hangs(const std::function<int32_t()>& call, const std::string& what) {
+  std::future<int32_t> status = std::async(std::launch::async, call);
+  if (status.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    std::fprintf(stderr, "%s still waits: the light operation hangs\n", what.c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  return status.get();
+}
+
+// A FIFO without a reader in place of any file of the mode: opening it to write would wait for a
+// reader, with the light lock held. The call that writes it fails at that file at once instead,
+// and the next call, from another thread, finds the lock free.
+TEST_F(LedModeTest, FifoInPlaceOfAFileFailsAtOnce) {
+  for (const std::string& file : tree.files()) {
+    SCOPED_TRACE(file);
+    const std::string path = LedTree::path_of(file);
+    const std::string attribute = std::filesystem::path(file).filename();
+    ASSERT_TRUE(std::filesystem::remove(path));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    log.clear();
+    // A blinking white writes every file of the mode, but a separate LED's trigger where the mode
+    // selects no trigger; a turn-off writes the brightness files alone.
+    const bool turn_on_writes_it = kMode.column != kSeparate || attribute != "trigger";
+    EXPECT_EQ(status_unless_it_hangs([] { return turn_on(1, effect_of(0xFFFFFF, 1, 100, 100)); },
+                                     "turn_on with a FIFO at " + file),
+              turn_on_writes_it ? -1 : 0);
+    EXPECT_EQ(log.records().empty(), !turn_on_writes_it);
+    EXPECT_EQ(status_unless_it_hangs([] { return turn_off(1); }, "turn_off with a FIFO at " + file),
+              attribute == "brightness" ? -1 : 0);
+    std::filesystem::remove(path);
+    tree.reset();
+  }
+}
+
 // The light operations above the writer are the same in every mode.
 TEST_F(LedModeTest, BatteryPriorityAndRefusalsWriteNothing) {
   ASSERT_EQ(turn_on(1, effect_of(0xFF0000)), 0);
@@ -279,7 +352,7 @@ TEST_F(LedModeTest, BatteryPriorityAndRefusalsWriteNothing) {
   EXPECT_EQ(turn_on_multi(1, {}), -3);
   EXPECT_EQ(log.records(),
             (std::vector<Record>{
-                {kInfo, "set_light_notification not set for battery_light is on"},
+                kHeldBack,
                 {kError, "on_light_validity_judgment: id not supported"},
                 {kError, "turn_on_light: parameter is false, ret is %<private>"},
                 {kError, "num of multiLights out of range"},

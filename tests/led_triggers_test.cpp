@@ -1,7 +1,9 @@
-// The LED writes of the build that selects kernel triggers, on the simulated tree. The tree starts
-// without trigger files: the library creates them as it creates any missing file.
+// The writer of the build that selects kernel triggers, below the requests that led_modes_test.cpp
+// tables for every mode: one channel's settings and faults, and a trigger file that held text
+// before. The tree starts without trigger files: the library creates them as any missing file.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,14 +33,19 @@ class LedTriggersTest : public LightTest {
     writes.emplace(tree);  // watches the directories the fixture has just made anew
   }
 
-  /// Checks that exactly `expected` was written since the last check, in that order.
+  /// Checks that exactly `expected` was written since the last check, in that order, and that
+  /// each file holds what was written to it last.
   void expect_writes(const Writes& expected) {
     std::vector<std::string> names;
+    std::map<std::string, std::string> last;
     for (const Write& write : expected) {
       names.push_back(write.first);
-      EXPECT_EQ(tree.read(write.first), write.second) << write.first;
+      last[write.first] = write.second;
     }
     EXPECT_EQ(writes->take(), names);
+    for (const auto& [file, content] : last) {
+      EXPECT_EQ(tree.read(file), content) << file;
+    }
   }
 
   std::optional<WriteRecorder> writes;
@@ -54,7 +61,7 @@ struct ChannelCase {
 class ChannelWritesTest : public LedTriggersTest,
                           public ::testing::WithParamInterface<ChannelCase> {};
 
-TEST_P(ChannelWritesTest, TriggerGoesFirstAndBrightnessLast) {
+TEST_P(ChannelWritesTest, EndsAnyBlinkAndWritesTheLevelBeforeABlinkStarts) {
   const ChannelCase& channel = GetParam();
   ASSERT_EQ(set_bright_control(G_GREEN_LED, channel.brightness, channel.on_time, channel.off_time),
             0);
@@ -68,17 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{9,
                     200,
                     300,
-                    {{"green/trigger", "timer"},
+                    {{"green/trigger", "none"},
+                     {"green/brightness", "9"},
+                     {"green/trigger", "timer"},
                      {"green/delay_on", "200"},
-                     {"green/delay_off", "300"},
-                     {"green/brightness", "9"}}},
+                     {"green/delay_off", "300"}}},
         ChannelCase{1,
                     1,
                     1,
-                    {{"green/trigger", "timer"},
+                    {{"green/trigger", "none"},
+                     {"green/brightness", "1"},
+                     {"green/trigger", "timer"},
                      {"green/delay_on", "1"},
-                     {"green/delay_off", "1"},
-                     {"green/brightness", "1"}}},
+                     {"green/delay_off", "1"}}},
         ChannelCase{255, 0, 0, {{"green/trigger", "none"}, {"green/brightness", "255"}}},
         ChannelCase{9, 500, 0, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
         ChannelCase{9, -5, 500, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
@@ -109,7 +118,7 @@ class ChannelFaultTest : public LedTriggersTest, public ::testing::WithParamInte
 
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
   const FaultCase& fault = GetParam();
-  tree.break_file(fault.broken, FileFault::kFullDevice);
+  tree.break_file(fault.broken, FileFault::kLinkToDevFull);
   EXPECT_EQ(set_bright_control(G_BLUE_LED, fault.brightness, fault.on_time, fault.off_time), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, fault.message}}));
   EXPECT_EQ(writes->take(), fault.written);
@@ -120,62 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"blue/trigger", 7, 100, 100, "write trigger_file error", {}},
         FaultCase{"blue/trigger", 7, 0, 0, "write trigger_file error", {}},
-        FaultCase{"blue/delay_on", 7, 100, 100, "write delay_on_file error", {"blue/trigger"}},
+        FaultCase{"blue/delay_on",
+                  7,
+                  100,
+                  100,
+                  "write delay_on_file error",
+                  {"blue/trigger", "blue/brightness", "blue/trigger"}},
         FaultCase{"blue/delay_off",
                   7,
                   100,
                   100,
                   "write delay_off_file error",
-                  {"blue/trigger", "blue/delay_on"}},
-        FaultCase{"blue/brightness",
-                  7,
-                  100,
-                  100,
-                  "write led_file error",
-                  {"blue/trigger", "blue/delay_on", "blue/delay_off"}},
+                  {"blue/trigger", "blue/brightness", "blue/trigger", "blue/delay_on"}},
+        FaultCase{"blue/brightness", 7, 100, 100, "write led_file error", {"blue/trigger"}},
         FaultCase{"blue/brightness", 7, 0, 0, "write led_file error", {"blue/trigger"}},
         FaultCase{"blue/brightness", 0, 100, 100, "write led_file error", {}}));
-
-TEST_F(LedTriggersTest, BlinkingColorSetsEachChannelWholeInOrderAndLeavesZeroChannelsOff) {
-  ASSERT_EQ(set_brightness_and_delay(0xFF0080, 400, 600), 0);
-  expect_writes({{"red/trigger", "timer"},
-                 {"red/delay_on", "400"},
-                 {"red/delay_off", "600"},
-                 {"red/brightness", "255"},
-                 {"green/brightness", "0"},
-                 {"blue/trigger", "timer"},
-                 {"blue/delay_on", "400"},
-                 {"blue/delay_off", "600"},
-                 {"blue/brightness", "128"}});
-  EXPECT_EQ(tree.read("green/trigger"), "<missing>");
-  EXPECT_TRUE(log.records().empty());
-}
-
-TEST_F(LedTriggersTest, SteadyColorAfterABlinkSelectsNoTrigger) {
-  ASSERT_EQ(turn_on(1, effect_of(0x0000FF, 1, 500, 500)), 0);
-  writes->take();
-  ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
-  expect_writes({{"red/brightness", "0"},
-                 {"green/trigger", "none"},
-                 {"green/brightness", "255"},
-                 {"blue/brightness", "0"}});
-  ASSERT_EQ(turn_off(1), 0);
-  writes->take();
-  ASSERT_EQ(turn_on_multi(2, colors_of(0x800000)), 0);
-  expect_writes({{"red/trigger", "none"},
-                 {"red/brightness", "128"},
-                 {"green/brightness", "0"},
-                 {"blue/brightness", "0"}});
-}
-
-TEST_F(LedTriggersTest, TurnOffStillWritesOnlyTheThreeZeros) {
-  ASSERT_EQ(turn_on(2, effect_of(0x102030, 2, 50, 50)), 0);
-  writes->take();
-  ASSERT_EQ(turn_off(2), 0);
-  expect_writes({{"red/brightness", "0"}, {"green/brightness", "0"}, {"blue/brightness", "0"}});
-  EXPECT_EQ(tree.read("red/trigger"), "timer");
-  EXPECT_TRUE(log.records().empty());
-}
 
 }  // namespace
 }  // namespace qorlight::testing

@@ -32,7 +32,7 @@ TEST_P(TurnOffRefusalTest, LogsOneRecordWithThePrivateIdAndTouchesNothing) {
   EXPECT_EQ(turn_off(GetParam().light_id), -2);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, GetParam().record}}));
   EXPECT_EQ(tree.contents(), LedTree::uniform_contents(kUntouched));
-  EXPECT_EQ(detail::battery_light_state.color, 0x00FF00U);
+  EXPECT_TRUE(notification_held_back()) << "after the refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,24 +62,25 @@ TEST_F(TurnOffTest, TurningOffTheNotificationKeepsTheBatteryState) {
   ASSERT_EQ(turn_on(1, effect_of(0x00FF00, 2, 5, 6)), 0);
   EXPECT_EQ(turn_off(2), 0);
   EXPECT_EQ(brightness(), (Files{"0", "0", "0"}));
-  EXPECT_EQ(detail::battery_light_state.color, 0x00FF00U);
-  EXPECT_EQ(detail::battery_light_state.on_time, 5);
+  EXPECT_TRUE(notification_held_back());
+  // No call shows the mode and times: the record is the one place to see them kept.
+  const LightState& state = detail::battery_light_state;
+  EXPECT_EQ(state.flash_mode, 2);
+  EXPECT_EQ(state.on_time, 5);
+  EXPECT_EQ(state.off_time, 6);
 }
 
 // A turn-off that leaves an LED lit fails: every file is still tried, each failure is named.
 TEST_F(TurnOffTest, FailedBrightnessWritesFailTheTurnOffButAllAreTried) {
   ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
-  tree.break_file("red/brightness", FileFault::kFullDevice);
+  tree.break_file("red/brightness", FileFault::kLinkToDevFull);
   tree.break_file("blue/brightness", FileFault::kDirectoryInPlace);
   log.clear();
   EXPECT_EQ(turn_off(1), -1);
   EXPECT_EQ(log.records(), std::vector<Record>(2, {kError, "write led_file error"}));
   EXPECT_EQ(tree.read("green/brightness"), "0");
-  const LightState& state = detail::battery_light_state;
-  EXPECT_EQ(state.color | static_cast<uint32_t>(state.flash_mode | state.on_time | state.off_time),
-            0U)
-      << "the battery light is forgotten all the same";
   EXPECT_EQ(turn_off(2), -1);
+  EXPECT_TRUE(notification_shown()) << "the battery light is forgotten all the same";
 }
 
 }  // namespace

@@ -78,9 +78,7 @@ TEST_F(TurnOnMultiTest, MultiNotificationYieldsToTheBattery) {
   ASSERT_EQ(turn_on_multi(1, colors_of(0x00FF00)), 0);
   EXPECT_EQ(turn_on_multi(2, colors_of(0x0000FF)), 0);
   EXPECT_EQ(brightness(), (std::vector<std::string>{"0", "255", "0"}));
-  EXPECT_EQ(
-      log.records(),
-      (std::vector<Record>{{kInfo, "set_light_notification not set for battery_light is on"}}));
+  EXPECT_EQ(log.records(), std::vector<Record>{kHeldBack});
 }
 
 TEST_F(TurnOnMultiTest, MultiPassesOnTheLedFailure) {

@@ -24,10 +24,12 @@ class TurnOnRefusalTest : public LightTest, public ::testing::WithParamInterface
 
 TEST_P(TurnOnRefusalTest, LogsTheReasonThenTheStatusAndTouchesNothing) {
   const RefusalCase& refusal = GetParam();
-  turn_on(1, effect_of(0x00FF00));
+  ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
   tree.reset();
   log.clear();
-  QorLightEffect effect = effect_of(0x123456);
+  // Black: a refused battery request that was remembered all the same would free the
+  // notification light.
+  QorLightEffect effect = effect_of(0x000000);
   effect.flash_effect = refusal.flash;
 
   EXPECT_EQ(turn_on(refusal.light_id, effect), refusal.status);
@@ -35,7 +37,7 @@ TEST_P(TurnOnRefusalTest, LogsTheReasonThenTheStatusAndTouchesNothing) {
                                {kError, refusal.reason},
                                {kError, "turn_on_light: parameter is false, ret is %<private>"}}));
   EXPECT_EQ(tree.contents(), LedTree::uniform_contents(kUntouched));
-  EXPECT_EQ(detail::battery_light_state.color, 0x00FF00U);
+  EXPECT_TRUE(notification_held_back()) << "after the refusal";
 }
 
 constexpr const char* kIdNotSupported = "on_light_validity_judgment: id not supported";
@@ -106,7 +108,7 @@ TEST_F(TurnOnTest, BothBlinkingModesWriteTheTimesToEveryChannel) {
       EXPECT_EQ(tree.read(std::string(device) + "/delay_off"), "700");
     }
   }
-  EXPECT_EQ(detail::battery_light_state.color, 0U) << "nothing is remembered for light 2";
+  EXPECT_TRUE(notification_shown()) << "no notification holds back the next";
 }
 
 TEST_F(TurnOnTest, FourthColorByteIsNeverRead) {
@@ -146,7 +148,6 @@ TEST_P(BatteryPriorityTest, LedsShowWhatTheBatteryLightAllows) {
   EXPECT_EQ(log.records(), GetParam().records);
 }
 
-const Record kHeldBack{kInfo, "set_light_notification not set for battery_light is on"};
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0x0000FF;
 
@@ -187,14 +188,9 @@ TEST_F(TurnOnTest, OnlyTheFourthByteSetLeavesTheBatteryDark) {
 }
 
 TEST_F(TurnOnTest, FailedBatteryTurnOnStillHoldsNotificationsBack) {
-  tree.break_file("red/brightness", FileFault::kFullDevice);
+  tree.break_file("red/brightness", FileFault::kLinkToDevFull);
   EXPECT_EQ(turn_on(1, effect_of(kGreen)), -1);
-  EXPECT_EQ(detail::battery_light_state.color, kGreen);
-  tree.reset();
-  log.clear();
-  EXPECT_EQ(turn_on(2, effect_of(kBlue)), 0);
-  EXPECT_EQ(log.records(), std::vector<Record>{kHeldBack});
-  EXPECT_EQ(tree.contents(), LedTree::uniform_contents(kUntouched));
+  EXPECT_TRUE(notification_held_back());
 }
 
 TEST_F(TurnOnTest, FailedNotificationReportsTheLedAndStopsThere) {

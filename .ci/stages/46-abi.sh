@@ -3,7 +3,7 @@
 # abi/<SONAME>.abi (libabigail's abidw XML) with abidiff, on a RelWithDebInfo build of the
 # library alone. Any change abidiff reports fails the stage with its report, except added
 # functions or variables (which belong in a new version node of src/libqorlight.map; update the
-# baseline with them). `--update` writes the baseline from this build instead (see the README).
+# baseline with them). `--update` writes the baseline from this build instead (see docs/packaging.md).
 #
 # abidiff runs without --headers-dir: the API hands its records over inside std::vector and
 # std::shared_ptr, types defined outside include/qorlight, and with the public headers given it

@@ -83,7 +83,7 @@ void LedTree::reset(const std::string& content) {
     const fs::path path = root_ / path_of(name);
     fs::create_directories(path.parent_path());
     std::string error;
-    succeed_or_throw(create_led_file(path.string(), content, error), error);
+    succeed_or_throw(create_led_file(path_of(name), content, error), error);
   }
 }
 
@@ -97,19 +97,22 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
       fs::remove(path);
       fs::create_directory(path);
       break;
-    case FileFault::kFullDevice: {
+    case FileFault::kLinkToDevFull: {
       std::string error;
-      succeed_or_throw(break_led_file_at(path.string(), error), error);
+      succeed_or_throw(break_led_file_at(path_of(name), error), error);
       break;
     }
     case FileFault::kReadOnly:
       fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       break;
+    case FileFault::kDevFullNode:
+    case FileFault::kCount:
+      throw std::invalid_argument("LedTree::break_file: not a fault this tree makes");
   }
 }
 
 std::string LedTree::read(const std::string& name) const {
-  LedFile file = read_led_file((root_ / path_of(name)).string(), kReadLimit);
+  LedFile file = read_led_file(path_of(name), kReadLimit, DirectoryLinks::kFollowed);
   return file.state == LedFile::State::kOrdinary ? std::move(file.content) : "<missing>";
 }
 

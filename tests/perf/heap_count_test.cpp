@@ -91,7 +91,7 @@ TEST_F(HeapCountTest, RefusedRequestAllocatesNothing) {
   ASSERT_NE(refused, nullptr);
   int32_t status = 0;
   EXPECT_EQ(allocations_during([&] { status = refused->call_library(); }), 0U);
-  EXPECT_NE(status, kStatusSuccess);
+  EXPECT_EQ(status, kStatusLightNotSupported);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "light/light_obj/light_state.h"
 #include "support/light_fixture.h"
+#include "support/unprivileged_user.h"
 
 namespace qorlight::testing {
 namespace {
@@ -118,34 +119,43 @@ Expectation expect(Operation operation, const std::string& file, FileFault fault
 constexpr std::array<const char*, 3> kOperationNames = {"BlinkingTurnOn", "MultiColorTurnOn",
                                                         "TurnOff"};
 constexpr std::array<const char*, 4> kFaultNames = {"MissingDevice", "DirectoryInPlace",
-                                                    "FullDevice", "ReadOnly"};
+                                                    "LinkToDevFull", "ReadOnly"};
 
 using FaultCase = std::tuple<Operation, std::string, FileFault>;
 
-class FaultMatrixTest : public LightTest, public ::testing::WithParamInterface<FaultCase> {};
+class FaultMatrixTest : public LightTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void check_case() {
+    const auto& [operation, file, fault] = GetParam();
+    // The battery light on before a turn-off, so that it has a color to forget.
+    if (operation == Operation::kTurnOff) {
+      ASSERT_EQ(turn_on(1, effect_of(0x0000FF)), 0);
+    }
+    tree.reset();
+    tree.break_file(file, fault);
+    WriteRecorder writes(tree);
+    log.clear();
+
+    const Expectation expected = expect(operation, file, fault);
+    EXPECT_EQ(run(operation), expected.status);
+    EXPECT_EQ(log.records(), expected.records);
+    EXPECT_EQ(writes.take(), expected.written);
+    EXPECT_EQ(tree.contents(), expected.contents);
+    const uint32_t battery_color = operation == Operation::kBlinkingTurnOn ? 0x112233U : 0U;
+    EXPECT_EQ(detail::battery_light_state.color, battery_color)
+        << "the battery light is remembered or forgotten whatever the LEDs did";
+  }
+};
 
 TEST_P(FaultMatrixTest, StatusRecordsAndWrittenFilesFollowTheFirstBrokenWrite) {
-  const auto& [operation, file, fault] = GetParam();
-  if (fault == FileFault::kReadOnly && geteuid() == 0) {
-    GTEST_SKIP() << "root writes a read-only file all the same";
+  if (std::get<FileFault>(GetParam()) == FileFault::kReadOnly && geteuid() == 0) {
+    // Root writes a read-only file all the same: the case runs as a user bound by the file's mode,
+    // in this test's tree, given over to that user.
+    give_to_unprivileged_user(tree.root());
+    run_as_unprivileged_user([this] { check_case(); });
+    return;
   }
-  // The battery light on before a turn-off, so that it has a color to forget.
-  if (operation == Operation::kTurnOff) {
-    ASSERT_EQ(turn_on(1, effect_of(0x0000FF)), 0);
-  }
-  tree.reset();
-  tree.break_file(file, fault);
-  WriteRecorder writes(tree);
-  log.clear();
-
-  const Expectation expected = expect(operation, file, fault);
-  EXPECT_EQ(run(operation), expected.status);
-  EXPECT_EQ(log.records(), expected.records);
-  EXPECT_EQ(writes.take(), expected.written);
-  EXPECT_EQ(tree.contents(), expected.contents);
-  const uint32_t battery_color = operation == Operation::kBlinkingTurnOn ? 0x112233U : 0U;
-  EXPECT_EQ(detail::battery_light_state.color, battery_color)
-      << "the battery light is remembered or forgotten whatever the LEDs did";
+  check_case();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Operation::kTurnOff),
                        ::testing::ValuesIn(LedTree::file_names()),
                        ::testing::Values(FileFault::kMissingDevice, FileFault::kDirectoryInPlace,
-                                         FileFault::kFullDevice, FileFault::kReadOnly)),
+                                         FileFault::kLinkToDevFull, FileFault::kReadOnly)),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string file = std::get<1>(info.param);
       std::replace(file.begin(), file.end(), '/', '_');

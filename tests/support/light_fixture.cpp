@@ -1,5 +1,7 @@
 #include "support/light_fixture.h"
 
+#include "qorlight/status.h"
+
 namespace qorlight::testing {
 
 QorLightEffect effect_of(uint32_t rgb, int32_t flash_mode, int32_t on_time, int32_t off_time) {
@@ -22,6 +24,31 @@ void LightTest::SetUp() {
 
 std::vector<std::string> LightTest::brightness() const {
   return {tree.read("red/brightness"), tree.read("green/brightness"), tree.read("blue/brightness")};
+}
+
+::testing::AssertionResult LightTest::notification_held_back() {
+  return turn_on_notification(true);
+}
+
+::testing::AssertionResult LightTest::notification_shown() { return turn_on_notification(false); }
+
+::testing::AssertionResult LightTest::turn_on_notification(bool held_back) {
+  tree.reset();
+  log.clear();
+  const int32_t status = turn_on(2, effect_of(0x0000FF));
+  const std::vector<Record> records = log.records();
+  const bool as_expected =
+      status == kStatusSuccess &&
+      (held_back ? records == std::vector<Record>{kHeldBack} &&
+                       tree.contents() == LedTree::uniform_contents(kUntouched)
+                 : records.empty() && brightness() == std::vector<std::string>{"0", "0", "255"});
+  if (as_expected) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "a blue notification turn-on returned " << status << ", logged "
+         << ::testing::PrintToString(records) << " and left the brightness files at "
+         << ::testing::PrintToString(brightness());
 }
 
 }  // namespace qorlight::testing

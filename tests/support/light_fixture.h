@@ -23,6 +23,9 @@ QorLightEffect effect_of(uint32_t rgb, int32_t flash_mode = 0, int32_t on_time =
 /// A one-element color list of 0xRRGGBB.
 std::vector<QorLightColor> colors_of(uint32_t rgb);
 
+/// The one record of a notification turn-on that the battery light holds back.
+inline const Record kHeldBack{kInfo, "set_light_notification not set for battery_light is on"};
+
 class LightTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -30,8 +33,20 @@ class LightTest : public ::testing::Test {
   /// The three brightness files' contents, e.g. {"0", "255", "0"}.
   std::vector<std::string> brightness() const;
 
+  /// Whether the battery light holds the notification light back, as its user sees it: on a
+  /// fresh tree and log, a steady blue notification turn-on returns 0, logs `kHeldBack` and
+  /// touches no LED file. Resets the tree and the log.
+  ::testing::AssertionResult notification_held_back();
+
+  /// Whether the notification light is shown: on a fresh tree and log, a steady blue notification
+  /// turn-on returns 0, logs nothing and lights the blue LED alone. Resets the tree and the log.
+  ::testing::AssertionResult notification_shown();
+
   LedTree tree;
   LogCapture log;
+
+ private:
+  ::testing::AssertionResult turn_on_notification(bool held_back);
 };
 
 }  // namespace qorlight::testing

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstddef>
 
-#include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
@@ -35,9 +34,13 @@ bool write_all(int fd, const char* data, std::size_t length) {
 // Gives the file at `path` the content `data` as one whole-file write. No LED class file is a
 // symbolic link, so one in its place is refused rather than written through (or, when dangling,
 // created outside the LED tree). The directories on the way, /sys/class/leds/<name> itself a link
-// into /sys/devices, are followed as usual.
+// into /sys/devices, are followed as usual. No LED class file is a FIFO or a terminal either: the
+// open never waits (a FIFO without a reader fails it at once, where a blocking open would hold the
+// light lock until a reader came) and never takes a controlling terminal. Regular files and sysfs
+// attributes ignore O_NONBLOCK.
 bool replace_content(const char* path, const char* data, std::size_t length) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = ::open(
+      path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
     return false;
   }
@@ -45,13 +48,6 @@ bool replace_content(const char* path, const char* data, std::size_t length) {
   // A failed close can mean the value never reached the file: it counts as a failed write.
   const bool closed = ::close(fd) == 0;
   return written && closed;
-}
-
-bool logged(bool written, const char* failure_record) {
-  if (!written) {
-    log::print_log(log::LogLevel::kError, failure_record);
-  }
-  return written;
 }
 
 }  // namespace
@@ -66,25 +62,6 @@ int32_t write_int(const char* path, int32_t value) {
 
 int32_t write_text(const char* path, std::string_view text) {
   return replace_content(path, text.data(), text.size()) ? kStatusSuccess : kStatusFailure;
-}
-
-bool write_text_or_log(const char* path, std::string_view text, const char* failure_record) {
-  return logged(write_text(path, text) == kStatusSuccess, failure_record);
-}
-
-bool write_brightness(const char* led_file, int32_t brightness) {
-  return logged(write_int(led_file, brightness) == kStatusSuccess, "write led_file error");
-}
-
-bool write_trigger(const char* trigger_file, const char* trigger) {
-  return write_text_or_log(trigger_file, trigger, "write trigger_file error");
-}
-
-bool write_delays(const char* delay_on_file, const char* delay_off_file, int32_t on_time,
-                  int32_t off_time) {
-  return logged(write_int(delay_on_file, on_time) == kStatusSuccess, "write delay_on_file error") &&
-         logged(write_int(delay_off_file, off_time) == kStatusSuccess,
-                "write delay_off_file error");
 }
 
 }  // namespace qorlight::led

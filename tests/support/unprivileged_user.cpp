@@ -1,0 +1,217 @@
+#include "support/unprivileged_user.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace qorlight::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Exit statuses of the child; anything else means it did not finish.
+constexpr int kChildPassed = 0;
+constexpr int kChildFailed = 1;
+
+bool call_succeeded(int result, const char* call) {
+  if (result != 0) {
+    ADD_FAILURE() << call << " failed: " << std::strerror(errno);
+  }
+  return result == 0;
+}
+
+std::string effective_capabilities() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("CapEff:", 0) == 0) {
+      return line.substr(line.find_first_not_of(" \t", 7));
+    }
+  }
+  return "unknown";
+}
+
+// Real, effective and saved ids all nobody's, no groups, and no capability to undo it.
+bool become_unprivileged_user() {
+  if (!call_succeeded(setgroups(0, nullptr), "setgroups(0)") ||
+      !call_succeeded(setgid(kUnprivilegedGid), "setgid(65534)") ||
+      !call_succeeded(setuid(kUnprivilegedUid), "setuid(65534)")) {
+    return false;
+  }
+  uid_t uids[3] = {};
+  gid_t gids[3] = {};
+  if (!call_succeeded(getresuid(&uids[0], &uids[1], &uids[2]), "getresuid") ||
+      !call_succeeded(getresgid(&gids[0], &gids[1], &gids[2]), "getresgid")) {
+    return false;
+  }
+  for (int index = 0; index < 3; ++index) {
+    if (uids[index] != kUnprivilegedUid || gids[index] != kUnprivilegedGid) {
+      ADD_FAILURE() << "ids after the drop: uid " << uids[0] << "/" << uids[1] << "/" << uids[2]
+                    << ", gid " << gids[0] << "/" << gids[1] << "/" << gids[2];
+      return false;
+    }
+  }
+  if (getgroups(0, nullptr) != 0) {
+    ADD_FAILURE() << getgroups(0, nullptr) << " supplementary groups left after setgroups(0)";
+    return false;
+  }
+  const std::string capabilities = effective_capabilities();
+  if (capabilities.find_first_not_of('0') != std::string::npos) {
+    ADD_FAILURE() << "effective capabilities left after the drop: " << capabilities;
+    return false;
+  }
+  return true;
+}
+
+// Each failure as its file, line and message, each ended by a NUL.
+std::string failures_of(const ::testing::TestPartResultArray& results) {
+  std::string failures;
+  for (int index = 0; index < results.size(); ++index) {
+    const ::testing::TestPartResult& result = results.GetTestPartResult(index);
+    if (result.type() == ::testing::TestPartResult::kSuccess) {
+      continue;
+    }
+    const std::string message = result.skipped() ? std::string(
+                                                       "skipped, which a check run as the "
+                                                       "unprivileged user must not: ") +
+                                                       result.message()
+                                                 : result.message();
+    failures += std::string(result.file_name() != nullptr ? result.file_name() : "unknown file") +
+                '\0' + std::to_string(result.line_number()) + '\0' + message + '\0';
+  }
+  return failures;
+}
+
+bool write_all(int fd, const std::string& data) {
+  for (std::size_t done = 0; done < data.size();) {
+    const ssize_t written = write(fd, data.data() + done, data.size() - done);
+    if (written < 0 && errno != EINTR) {
+      return false;
+    }
+    done += written > 0 ? static_cast<std::size_t>(written) : 0;
+  }
+  return true;
+}
+
+[[noreturn]] void run_child(const std::function<void()>& check, int report_fd) {
+  ::testing::TestPartResultArray results;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter intercept(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    if (become_unprivileged_user()) {
+      try {
+        check();
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "threw " << error.what();
+      }
+    }
+  }
+  const std::string failures = failures_of(results);
+  const bool reported = write_all(report_fd, failures);
+  // Not exit(): the parent's atexit handlers and buffered output are the parent's to run.
+  _exit(reported && failures.empty() ? kChildPassed : kChildFailed);
+}
+
+std::string read_all(int fd) {
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t length = read(fd, buffer, sizeof buffer);
+    if (length > 0) {
+      data.append(buffer, static_cast<std::size_t>(length));
+    } else if (length == 0 || errno != EINTR) {
+      return data;
+    }
+  }
+}
+
+// Reports the child's failures as the caller's; returns how many there were. A report cut short
+// by the child's death is shown as it came.
+int report_failures(const std::string& failures) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0; start < failures.size();) {
+    const std::size_t end = std::min(failures.find('\0', start), failures.size());
+    fields.push_back(failures.substr(start, end - start));
+    start = end + 1;
+  }
+  const std::size_t complete = fields.size() - fields.size() % 3;
+  for (std::size_t index = 0; index < complete; index += 3) {
+    // An ADD_FAILURE's message starts with the "Failed" that ADD_FAILURE_AT prints anew.
+    const std::string& message = fields[index + 2];
+    ADD_FAILURE_AT(fields[index].c_str(), std::atoi(fields[index + 1].c_str()))
+        << "as uid " << kUnprivilegedUid << ": "
+        << (message.rfind("Failed\n", 0) == 0 ? message.substr(7) : message);
+  }
+  if (complete < fields.size()) {
+    ADD_FAILURE() << "the child's report ends in the middle of a failure: " << fields[complete]
+                  << (complete + 1 < fields.size() ? " " + fields[complete + 1] : "");
+  }
+  return static_cast<int>((fields.size() + 2) / 3);
+}
+
+std::size_t thread_count() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+}  // namespace
+
+void give_to_unprivileged_user(const fs::path& directory) {
+  const auto give = [](const fs::path& path) {
+    if (lchown(path.c_str(), kUnprivilegedUid, kUnprivilegedGid) != 0) {
+      throw fs::filesystem_error("lchown", path, std::error_code(errno, std::generic_category()));
+    }
+  };
+  give(directory);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory)) {
+    give(entry.path());
+  }
+}
+
+void run_as_unprivileged_user(const std::function<void()>& check) {
+  ASSERT_EQ(thread_count(), 1U) << "a child forked from a multi-threaded process may not run "
+                                   "the check";
+  int report[2] = {-1, -1};
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0) << std::strerror(errno);
+  // What is still buffered would otherwise be written twice.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    run_child(check, report[1]);
+  }
+  close(report[1]);
+  if (child < 0) {
+    close(report[0]);
+    FAIL() << "fork failed: " << std::strerror(errno);
+  }
+  const std::string failures = read_all(report[0]);
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child) << std::strerror(errno);
+  const int expected_status = report_failures(failures) == 0 ? kChildPassed : kChildFailed;
+  if (WIFSIGNALED(status)) {
+    ADD_FAILURE() << "the child running as uid " << kUnprivilegedUid << " died of signal "
+                  << WTERMSIG(status) << " (" << strsignal(WTERMSIG(status)) << ")";
+  } else {
+    EXPECT_EQ(WEXITSTATUS(status), expected_status)
+        << "the child running as uid " << kUnprivilegedUid << " could not report all it met";
+  }
+}
+
+}  // namespace qorlight::testing
