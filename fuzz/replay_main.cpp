@@ -1,5 +1,5 @@
 // Runs the fuzz target once on each input file named on the command line, or on each file in a
-// named directory, so that a build without libFuzzer checks the corpus. Any mismatch aborts.
+// named directory, so that a build without libFuzzer checks the corpus. A broken rule aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("replayed %zu inputs without a difference from the model\n", inputs.size());
+  std::printf("replayed %zu inputs, each keeping every rule of the fuzz target\n", inputs.size());
   return inputs.empty() ? 1 : 0;
 }

@@ -1,17 +1,30 @@
 #!/usr/bin/env bash
-# Fuzzes the library of every LED build mode against the reference model (fuzz/), all modes at
-# once for FUZZ_SECONDS (120 by default), each from its committed seed corpus. The machine's
-# cores are shared out among the modes, each running libFuzzer with that many worker processes.
-# Prints the executions and the source coverage of src/ per mode (every worker writes its own
-# profile; they are merged), and last the total. Fails on any difference from the model,
-# sanitizer report or crash, keeping the input in build/fuzz/artifacts/<mode>/.
+# Fuzzes the library of every LED build mode against the reference model (fuzz/), and the
+# simulator's request language and session (sim/fuzz/), each from its committed seed corpus, until
+# each fuzzer has made its executions: the library FUZZ_TOTAL (1,000,000) over all modes, shared
+# evenly and at least FUZZ_MODE_MINIMUM (100,000) per mode; the simulator FUZZ_SIM_MINIMUM
+# (100,000) of its own. It fuzzes in rounds of at most 30 s, ended sooner when a fuzzer is done
+# and its cores would stay idle: each round shares the machine's cores out among the fuzzers still
+# short of their executions, each running libFuzzer with that many worker processes on its
+# corpus, which grows from round to round; after each round it prints the executions so far.
+# Fails when FUZZ_CAP_SECONDS (1500) pass before every fuzzer made its executions, and on any
+# difference from the model, broken rule of the simulator's target, sanitizer report, crash or
+# hang (an input running longer than 25 s), keeping the input in build/fuzz/artifacts/<fuzzer>/.
+# Last it prints the source coverage per fuzzer (src/ for the library, sim/ for the simulator;
+# every process writes its own profile and they are merged) and the totals.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-seconds="${FUZZ_SECONDS:-120}"
-# The modes of the table (cmake/QorlightLedMode.cmake), the slowest (trigger-aware) first: they
-# get the cores left over when the modes do not share them evenly.
+library_total="${FUZZ_TOTAL:-1000000}"
+mode_minimum="${FUZZ_MODE_MINIMUM:-100000}"
+sim_minimum="${FUZZ_SIM_MINIMUM:-100000}"
+cap="${FUZZ_CAP_SECONDS:-1500}"
+round_seconds=30
+input_timeout=25
+
+# The modes of the table (cmake/QorlightLedMode.cmake), the slowest (trigger-aware) first: while
+# the fuzzers need alike, they get the cores left over when the fuzzers do not share them evenly.
 table="$(mktemp)"
 cmake -DOUT="$table" -P cmake/write_led_modes.cmake >/dev/null
 mapfile -t modes < <(awk -F'\t' '$3 == "triggers" { print $1 }' "$table"
@@ -21,7 +34,25 @@ ensure_packages "${BUILD_PACKAGES[@]}" clang llvm libclang-rt-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-# Everything a run makes goes to one directory, in memory when it can be (the target is bound by
+# Each fuzzer's program, seed corpus, executions to make and covered sources. The simulator's name
+# has a "-", which no mode's name has.
+sim=qorlight-sim
+fuzzers=("${modes[@]}" "$sim")
+declare -A program seeds target sources
+share=$(((library_total + ${#modes[@]} - 1) / ${#modes[@]}))
+share=$((share > mode_minimum ? share : mode_minimum))
+for mode in "${modes[@]}"; do
+  program[$mode]="$PWD/build/fuzz/fuzz/light_fuzzer_$mode"
+  seeds[$mode]="fuzz/corpus/$mode"
+  target[$mode]=$share
+  sources[$mode]="$PWD/src"
+done
+program[$sim]="$PWD/build/fuzz/sim/fuzz/sim_request_fuzzer"
+seeds[$sim]=sim/fuzz/corpus
+target[$sim]=$sim_minimum
+sources[$sim]="$PWD/sim"
+
+# Everything a run makes goes to one directory, in memory when it can be (the targets are bound by
 # file calls), removed however the stage ends.
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm="${TMPDIR:-/tmp}"
@@ -37,86 +68,162 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-cores="$(nproc)"
-fuzzers="$PWD/build/fuzz/fuzz"
-for index in "${!modes[@]}"; do
-  mode="${modes[$index]}"
-  workers=$((cores / ${#modes[@]} + (index < cores % ${#modes[@]} ? 1 : 0)))
-  workers=$((workers > 0 ? workers : 1))
-  dir="$run/$mode"
+declare -A executions rounds
+for fuzzer in "${fuzzers[@]}"; do
+  dir="$run/$fuzzer"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/profiles" "$dir/trees"
-  cp fuzz/corpus/"$mode"/* "$dir/corpus/"
-  echo "$workers" >"$dir/workers"
-  # Each worker writes its log as fuzz-<n>.log in the working directory, and its LED tree under
-  # TMPDIR. Paths are absolute: the fuzz target changes the working directory.
-  (cd "$dir" && TMPDIR="$dir/trees" LLVM_PROFILE_FILE="$dir/profiles/%p-%m.profraw" \
-    exec timeout --kill-after=10 $((seconds + 120)) "$fuzzers/light_fuzzer_$mode" \
-    -jobs="$workers" -workers="$workers" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/jobs.log" 2>&1) &
-  pids+=("$!")
+  cp "${seeds[$fuzzer]}"/* "$dir/corpus/"
+  executions[$fuzzer]=0
+  rounds[$fuzzer]=0
 done
-echo "fuzzing ${modes[*]} for ${seconds} s on ${cores} cores"
 
-# The first failing input ends every mode's fuzzing: the stage fails on it anyway.
-start=$SECONDS
-while :; do
-  running=0
-  for pid in "${pids[@]}"; do
-    ! kill -0 "$pid" 2>/dev/null || running=1
+# The executions each fuzzer made so far, against those it has to make.
+progress() {
+  local fuzzer line=""
+  for fuzzer in "${fuzzers[@]}"; do
+    line+=" $fuzzer ${executions[$fuzzer]}/${target[$fuzzer]}"
   done
-  [ "$running" -eq 1 ] || break
-  if compgen -G "$run/*/artifacts/*" >/dev/null; then
-    echo "a failing input after $((SECONDS - start)) s: stopping every mode"
-    for pid in "${pids[@]}"; do
-      kill -- "$pid" 2>/dev/null || true
-    done
-    break
-  fi
-  sleep 1
-done
-failed=()
-for index in "${!modes[@]}"; do
-  wait "${pids[$index]}" || failed+=("${modes[$index]}")
-done
-pids=()
+  echo "after $((SECONDS - start)) s:$line"
+}
 
-total=0
-for mode in "${modes[@]}"; do
-  dir="$run/$mode"
-  if [ -n "$(ls "$dir/artifacts")" ] || grep -qs "ERROR:" "$dir"/fuzz-*.log; then
-    failed+=("$mode")
+cores="$(nproc)"
+echo "fuzzing until ${modes[*]} made ${share} executions each and $sim ${target[$sim]}," \
+  "on ${cores} cores, for at most ${cap} s"
+start=$SECONDS
+failed=()
+round=0
+while :; do
+  # The fuzzers still short, those with the most executions to make first.
+  mapfile -t pending < <(for index in "${!fuzzers[@]}"; do
+    fuzzer="${fuzzers[$index]}"
+    short=$((target[$fuzzer] - executions[$fuzzer]))
+    [ "$short" -le 0 ] || echo "$short $index $fuzzer"
+  done | sort -k1,1nr -k2,2n | cut -d' ' -f3)
+  [ ${#pending[@]} -gt 0 ] || break
+  left=$((cap - (SECONDS - start)))
+  if [ "$left" -le 0 ]; then
+    echo "fuzzing stopped at its cap of ${cap} s (FUZZ_CAP_SECONDS) short of the executions of" \
+      "${pending[*]}" >&2
+    exit 1
   fi
-  executions=$({ cat "$dir"/fuzz-*.log 2>/dev/null || true; } |
-    awk '/^stat::number_of_executed_units:/ { sum += $2 } END { print sum + 0 }')
-  [ "$executions" -gt 0 ] || failed+=("$mode")
-  total=$((total + executions))
-  echo "fuzz $mode: $executions executions on $(cat "$dir/workers") workers," \
-    "final corpus $(ls "$dir/corpus" | wc -l) inputs"
+  seconds=$((left < round_seconds ? left : round_seconds))
+  round=$((round + 1))
+
+  pids=()
+  workers=()
+  for index in "${!pending[@]}"; do
+    fuzzer="${pending[$index]}"
+    share_of_cores=$((cores / ${#pending[@]} + (index < cores % ${#pending[@]} ? 1 : 0)))
+    workers+=($((share_of_cores > 0 ? share_of_cores : 1)))
+    short=$((target[$fuzzer] - executions[$fuzzer]))
+    dir="$run/$fuzzer"
+    logs="$dir/round-$round"
+    mkdir -p "$logs"
+    # Each worker stops after its part of the executions still to make, or at the round's end. It
+    # writes its log as fuzz-<n>.log in the working directory, and its LED tree under TMPDIR.
+    # Paths are absolute: the fuzz targets change the working directory.
+    (cd "$logs" && TMPDIR="$dir/trees" LLVM_PROFILE_FILE="$dir/profiles/%p-%m.profraw" \
+      exec timeout --kill-after=10 $((seconds + 60)) "${program[$fuzzer]}" \
+      -jobs="${workers[$index]}" -workers="${workers[$index]}" \
+      -runs=$(((short + workers[index] - 1) / workers[index])) -max_total_time="$seconds" \
+      -timeout="$input_timeout" -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
+      "$dir/corpus" >"$logs/jobs.log" 2>&1) &
+    pids+=("$!")
+    rounds[$fuzzer]=$((rounds[$fuzzer] + 1))
+  done
+
+  # A round ends when its time is up, or sooner: at the first failing input (the stage fails on it
+  # anyway), or when a fuzzer has made its executions and its cores would stay idle (the next
+  # round shares them out anew). A fuzzer stopped sooner prints its executions all the same, and
+  # has not failed; `status` holds the exit status of each that ended by itself.
+  status=()
+  stop=""
+  while :; do
+    busy=0
+    for index in "${!pending[@]}"; do
+      [ -z "${status[$index]:-}" ] || continue
+      if kill -0 "${pids[$index]}" 2>/dev/null; then
+        busy=$((busy + workers[index]))
+      else
+        status[$index]=0
+        wait "${pids[$index]}" || status[$index]=$?
+      fi
+    done
+    [ "$busy" -gt 0 ] || break
+    if compgen -G "$run/*/artifacts/*" >/dev/null; then
+      stop="a failing input after $((SECONDS - start)) s: stopping every fuzzer"
+    elif [ ${#status[@]} -gt 0 ] && [ "$busy" -lt "$cores" ]; then
+      stop="cores idle after $((SECONDS - start)) s: sharing them out anew"
+    fi
+    [ -z "$stop" ] || break
+    sleep 1
+  done
+  [ -z "$stop" ] || echo "$stop"
+  for index in "${!pending[@]}"; do
+    if [ -z "${status[$index]:-}" ]; then
+      kill -- "${pids[$index]}" 2>/dev/null || true
+      wait "${pids[$index]}" || true
+    elif [ "${status[$index]}" -ne 0 ]; then
+      failed+=("${pending[$index]}")
+    fi
+  done
+  pids=()
+
+  for fuzzer in "${pending[@]}"; do
+    dir="$run/$fuzzer"
+    logs="$dir/round-$round"
+    if [ -n "$(ls "$dir/artifacts")" ] || grep -qs "ERROR:" "$logs"/fuzz-*.log; then
+      failed+=("$fuzzer")
+    fi
+    made=$({ cat "$logs"/fuzz-*.log 2>/dev/null || true; } |
+      awk '/^stat::number_of_executed_units:/ { sum += $2 } END { print sum + 0 }')
+    [ "$made" -gt 0 ] || [ -n "$stop" ] || failed+=("$fuzzer")
+    executions[$fuzzer]=$((executions[$fuzzer] + made))
+  done
+  progress
+  [ ${#failed[@]} -eq 0 ] || break
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
-  for mode in $(printf '%s\n' "${failed[@]}" | sort -u); do
-    dir="$run/$mode"
-    echo "--- $mode: fuzzing failed" >&2
-    grep -hE "build: |ERROR:|SUMMARY:" "$dir"/fuzz-*.log "$dir/jobs.log" 2>/dev/null | head -n 20 >&2 || true
+  for fuzzer in $(printf '%s\n' "${failed[@]}" | sort -u); do
+    dir="$run/$fuzzer"
+    echo "--- $fuzzer: fuzzing failed" >&2
+    grep -hE "build: |fuzz target: |ERROR:|SUMMARY:" "$dir"/round-*/fuzz-*.log \
+      "$dir"/round-*/jobs.log 2>/dev/null | head -n 20 >&2 || true
     if [ -n "$(ls "$dir/artifacts")" ]; then
-      rm -rf "build/fuzz/artifacts/$mode"
-      mkdir -p "build/fuzz/artifacts/$mode"
-      cp "$dir"/artifacts/* "build/fuzz/artifacts/$mode/"
-      echo "the input is in build/fuzz/artifacts/$mode; replay it with" \
-        "build/fuzz/fuzz/light_fuzzer_$mode \"\$PWD/build/fuzz/artifacts/$mode/<file>\"" >&2
+      rm -rf "build/fuzz/artifacts/$fuzzer"
+      mkdir -p "build/fuzz/artifacts/$fuzzer"
+      cp "$dir"/artifacts/* "build/fuzz/artifacts/$fuzzer/"
+      echo "the input is in build/fuzz/artifacts/$fuzzer; replay it with" \
+        "${program[$fuzzer]#"$PWD/"} \"\$PWD/build/fuzz/artifacts/$fuzzer/<file>\"" >&2
     fi
   done
   exit 1
 fi
 
-# Source coverage of the library reached by all the workers of each mode.
-for mode in "${modes[@]}"; do
-  dir="$run/$mode"
-  llvm-profdata merge -sparse -o "$dir/merged.profdata" "$dir"/profiles/*.profraw
-  llvm-cov report "$fuzzers/light_fuzzer_$mode" -instr-profile="$dir/merged.profdata" "$PWD/src" \
-    >"$dir/coverage.txt"
-  [ "$mode" != "${modes[0]}" ] || sed -n '1,2p' "$dir/coverage.txt" | sed 's/^Filename/coverage/'
-  sed -n "s/^TOTAL/$mode/p" "$dir/coverage.txt"
+for fuzzer in "${fuzzers[@]}"; do
+  echo "fuzz $fuzzer: ${executions[$fuzzer]} executions in ${rounds[$fuzzer]} rounds," \
+    "final corpus $(ls "$run/$fuzzer/corpus" | wc -l) inputs"
 done
-echo "fuzz total: $total executions"
+
+# Source coverage reached by all the processes of each fuzzer, its totals in the columns of the
+# first fuzzer's report.
+width=0
+for fuzzer in "${fuzzers[@]}"; do
+  dir="$run/$fuzzer"
+  llvm-profdata merge -sparse -o "$dir/merged.profdata" "$dir"/profiles/*.profraw
+  llvm-cov report "${program[$fuzzer]}" -instr-profile="$dir/merged.profdata" \
+    -ignore-filename-regex='/fuzz/' "${sources[$fuzzer]}" >"$dir/coverage.txt"
+  if [ "$fuzzer" = "${fuzzers[0]}" ]; then
+    sed -n '1,2p' "$dir/coverage.txt" | sed 's/^Filename/coverage/'
+    width=$(awk 'match($0, /^TOTAL +/) { print RLENGTH }' "$dir/coverage.txt")
+  fi
+  awk -v name="$fuzzer (${sources[$fuzzer]#"$PWD/"}/)" -v width="$width" 'match($0, /^TOTAL +/) {
+    printf "%-" width "s%s\n", name, substr($0, RLENGTH + 1) }' "$dir/coverage.txt"
+done
+library=0
+for mode in "${modes[@]}"; do
+  library=$((library + executions[$mode]))
+done
+echo "fuzz total: $library executions of the library over ${#modes[@]} modes," \
+  "${executions[$sim]} of the simulator, in $((SECONDS - start)) s"
