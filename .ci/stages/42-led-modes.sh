@@ -27,7 +27,7 @@ check_mode() {
     return
   fi
   if ! timeout 900 cmake --build "$build" -j "$(parallel_jobs)" --target qorlight qorlight_sim \
-    qorlight-sim sim_test shipped_paths_test >"$build/build.log" 2>&1; then
+    qorlight-sim sim_test sim_request_fuzz_replay shipped_paths_test >"$build/build.log" 2>&1; then
     tail -n 60 "$build/build.log"
     failed=1
     return
