@@ -1,11 +1,10 @@
 #include "scenarios.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <utility>
 
 #include "led_tree/led_modes.h"
 #include "qorlight/qorlight.h"
+#include "write_plan.h"
 
 namespace qorlight::bench {
 namespace {
@@ -40,82 +39,16 @@ int32_t turn_on_refused() { return turn_on(kAttention, QorLightEffect{kColor, kS
 // The mode of the library this program is linked with, named by its build.
 constexpr const testing::LedMode& kMode = testing::led_mode_named(QORLIGHT_LED_MODE_NAME);
 
-LedWrite write_of(const char* led, const char* file, std::string text) {
-  return {std::string("sys/class/leds/") + led + "/" + file, std::move(text)};
-}
-
-LedWrite write_of(const char* led, const char* file, int32_t value) {
-  return write_of(led, file, std::to_string(value));
-}
-
-// What showing `color` writes, blinking with the times of `blinking` unless it is null.
-std::vector<LedWrite> color_writes(const QorLightColor& color,
-                                   const QorLightFlashEffect* blinking) {
-  const ColorValue& value = color.color_value;
-  std::vector<LedWrite> writes;
-  if (kMode.column == testing::kMulticolor) {
-    const char* led = kMode.leds[0];
-    if (value.red == 0 && value.green == 0 && value.blue == 0) {
-      return {write_of(led, "brightness", 0)};
-    }
-    writes.push_back(write_of(led, "trigger", "none"));
-    std::string intensities;
-    const uint8_t bytes[] = {value.red, value.green, value.blue};
-    for (const char* color : kMode.multi_index) {
-      intensities += (intensities.empty() ? "" : " ") +
-                     std::to_string(bytes[testing::channel_of_color(color)]);
-    }
-    writes.push_back(write_of(led, "multi_intensity", intensities));
-    writes.push_back(write_of(led, "brightness", 255));
-    if (blinking != nullptr) {
-      writes.push_back(write_of(led, "trigger", "timer"));
-      writes.push_back(write_of(led, "delay_on", blinking->on_time));
-      writes.push_back(write_of(led, "delay_off", blinking->off_time));
-    }
-    return writes;
-  }
-  const uint8_t channels[] = {value.red, value.green, value.blue};
-  for (std::size_t channel = 0; channel < 3; ++channel) {
-    const char* led = kMode.leds[channel];
-    const uint8_t brightness = channels[channel];
-    if (kMode.column == testing::kTriggers && brightness >= 1) {
-      writes.push_back(write_of(led, "trigger", blinking != nullptr ? "timer" : "none"));
-      if (blinking != nullptr) {
-        writes.push_back(write_of(led, "delay_on", blinking->on_time));
-        writes.push_back(write_of(led, "delay_off", blinking->off_time));
-      }
-      writes.push_back(write_of(led, "brightness", brightness));
-      continue;
-    }
-    writes.push_back(write_of(led, "brightness", brightness));
-    if (kMode.column == testing::kSeparate && blinking != nullptr) {
-      writes.push_back(write_of(led, "delay_on", blinking->on_time));
-      writes.push_back(write_of(led, "delay_off", blinking->off_time));
-    }
-  }
-  return writes;
-}
-
-// Turn-off writes 0 to every brightness file alone, in every mode.
-std::vector<LedWrite> off_writes() {
-  if (kMode.column == testing::kMulticolor) {
-    return {write_of(kMode.leds[0], "brightness", 0)};
-  }
-  std::vector<LedWrite> writes;
-  for (const char* led : kMode.leds) {
-    writes.push_back(write_of(led, "brightness", 0));
-  }
-  return writes;
-}
-
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
   static const std::vector<Scenario> all = {
-      {"turn_on_steady", turn_on_steady, kStatusSuccess, color_writes(kColor, nullptr)},
-      {"turn_on_blinking", turn_on_blinking, kStatusSuccess, color_writes(kColor, &kBlinking)},
-      {"turn_on_multi", turn_on_multi_one_color, kStatusSuccess, color_writes(kColor, nullptr)},
-      {"turn_off", turn_off_battery, kStatusSuccess, off_writes()},
+      {"turn_on_steady", turn_on_steady, kStatusSuccess, planned_color_writes(kColor, 0, 0)},
+      {"turn_on_blinking", turn_on_blinking, kStatusSuccess,
+       planned_color_writes(kColor, kBlinking.on_time, kBlinking.off_time)},
+      {"turn_on_multi", turn_on_multi_one_color, kStatusSuccess,
+       planned_color_writes(kColor, 0, 0)},
+      {"turn_off", turn_off_battery, kStatusSuccess, planned_off_writes()},
       {"get_info", get_info_reserved, kStatusSuccess, {}},
       {"turn_on_refused", turn_on_refused, kStatusLightNotSupported, {}},
   };

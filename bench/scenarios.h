@@ -1,5 +1,6 @@
-// The library calls the measurements look at, each with the exact LED writes it makes, so that
-// the floor and the ofstream writer can write the same files and bytes without the library.
+// The library calls the measurements look at, each with the exact LED writes it makes (from the
+// library's own LED writer: write_plan.h), so that the floor and the ofstream writer can write
+// the same files and bytes without the library.
 #ifndef QORLIGHT_BENCH_SCENARIOS_H
 #define QORLIGHT_BENCH_SCENARIOS_H
 

@@ -13,8 +13,17 @@ function(qorlight_target_defaults target)
     VISIBILITY_INLINES_HIDDEN ON)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE" OR type MATCHES "_LIBRARY$")
-    target_compile_options(${target} PRIVATE -fstack-protector-strong
-      $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+    # Control-flow protection as the target architecture has it: CET's indirect branch tracking
+    # and shadow stack on x86-64, branch target identification and return address signing on
+    # arm64.
+    set(control_flow "")
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+      set(control_flow -fcf-protection)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+      set(control_flow -mbranch-protection=standard)
+    endif()
+    target_compile_options(${target} PRIVATE -fstack-protector-strong -fstack-clash-protection
+      ${control_flow} $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
   endif()
   if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)

@@ -11,7 +11,7 @@ constexpr std::array<const char*, kMaxDevices> kSeparateFailures = {
     "operate G_RED_LED error", "operate G_GREEN_LED error", "operate G_BLUE_LED error"};
 
 // Every LED class device has a trigger file, written only by the trigger-aware build.
-constexpr std::array<LedFile, kMaxFiles> kSeparateFiles = {{
+constexpr std::array<LayoutFile, kMaxFiles> kSeparateFiles = {{
     {0, Role::kBrightness, "brightness"},
     {0, Role::kDelayOn, "delay_on"},
     {0, Role::kDelayOff, "delay_off"},
@@ -26,7 +26,7 @@ constexpr std::array<LedFile, kMaxFiles> kSeparateFiles = {{
     {2, Role::kTrigger, "trigger"},
 }};
 
-constexpr std::array<LedFile, kMaxFiles> kMulticolorFiles = {{
+constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kMultiIntensity, "multi_intensity"},
     {0, Role::kBrightness, "brightness"},
     {0, Role::kTrigger, "trigger"},

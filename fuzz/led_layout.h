@@ -22,7 +22,8 @@ using FileIndex = std::size_t;
 inline constexpr std::size_t kMaxFiles = 12;
 inline constexpr std::size_t kMaxDevices = 3;
 
-struct LedFile {
+/// One file of a layout.
+struct LayoutFile {
   std::size_t device;  ///< index in `LedLayout::devices`
   FileRole role;
   const char* name;  ///< "brightness", "delay_on", ...
@@ -40,7 +41,7 @@ struct LedLayout {
   std::array<const char*, kMaxDevices> device_failures;
   std::size_t file_count;
   /// Device by device.
-  std::array<LedFile, kMaxFiles> files;
+  std::array<LayoutFile, kMaxFiles> files;
   /// For the multicolor device: which color byte each of the three intensities is, as in its
   /// multi_index (0 red, 1 green, 2 blue).
   std::array<std::size_t, 3> multi_index;

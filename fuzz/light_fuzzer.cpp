@@ -310,7 +310,7 @@ class Harness {
       const bool agree =
           expected == nullptr ? !actual.present() : actual.present() && actual.text() == *expected;
       if (!agree) {
-        const LedFile& entry = layout_.files[file];
+        const LayoutFile& entry = layout_.files[file];
         const std::string shown =
             actual.present() ? "\"" + std::string(actual.text()) + "\"" : "<missing>";
         report_mismatch(call, std::string(layout_.devices[entry.device]) + "/" + entry.name +

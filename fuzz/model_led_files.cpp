@@ -51,8 +51,8 @@ void ModelLedFiles::break_file(FileIndex file, FileFault fault) {
       break;
     }
     case FileFault::kDirectoryInPlace:
-    case FileFault::kLink:
-    case FileFault::kFullDevice:
+    case FileFault::kLinkToDevFull:
+    case FileFault::kDevFullNode:
       files_[file].kind = Kind::kOther;
       break;
     case FileFault::kReadOnly:

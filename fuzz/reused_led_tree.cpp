@@ -276,7 +276,7 @@ void ReusedLedTree::remove_entry(FileIndex file) {
 }
 
 void ReusedLedTree::restore(FileIndex file, std::string_view content) {
-  const LedFile& entry = layout_.files[file];
+  const LayoutFile& entry = layout_.files[file];
   const int device_fd = open_device(entry.device);
   State& state = states_[file];
   if (state == State::kDirectory || state == State::kLink || state == State::kDevice) {
@@ -302,7 +302,7 @@ void ReusedLedTree::restore(FileIndex file, std::string_view content) {
 }
 
 void ReusedLedTree::break_file(FileIndex file, FileFault fault) {
-  const LedFile& entry = layout_.files[file];
+  const LayoutFile& entry = layout_.files[file];
   const int device_fd = device_fds_[entry.device];
   switch (fault) {
     case FileFault::kMissingDevice: {
@@ -331,7 +331,7 @@ void ReusedLedTree::break_file(FileIndex file, FileFault fault) {
       }
       states_[file] = State::kDirectory;
       break;
-    case FileFault::kFullDevice:
+    case FileFault::kDevFullNode:
       remove_entry(file);
       if (mknodat(device_fd, entry.name, S_IFCHR | 0666, makedev(1, 7)) == 0) {
         states_[file] = State::kDevice;
@@ -341,7 +341,7 @@ void ReusedLedTree::break_file(FileIndex file, FileFault fault) {
         fail("mknod", entry.name);
       }
       [[fallthrough]];
-    case FileFault::kLink:
+    case FileFault::kLinkToDevFull:
       remove_entry(file);
       if (symlinkat("/dev/full", device_fd, entry.name) != 0) {
         fail("symlink", entry.name);
@@ -365,7 +365,7 @@ bool ReusedLedTree::fresh(std::string& difference) const {
     expected.insert(fs::path(kLedDirectory) / layout_.devices[device]);
   }
   for (FileIndex file = 0; file < layout_.file_count; ++file) {
-    const LedFile& entry = layout_.files[file];
+    const LayoutFile& entry = layout_.files[file];
     const fs::path path = fs::path(kLedDirectory) / layout_.devices[entry.device] / entry.name;
     expected.insert(path);
     std::error_code error;

@@ -15,23 +15,13 @@
 #include <string_view>
 
 #include "led_layout.h"
+#include "led_tree/file_fault.h"
 
 namespace qorlight::fuzz {
 
-/// What a file holds in a fresh tree. Longer than any value, so that a write that did not
-/// truncate shows up.
-inline constexpr std::string_view kUntouched = "untouched";
-
-/// How a step can break a file.
-enum class FileFault : uint8_t {
-  kMissingDevice,     ///< the file's whole device directory is gone
-  kDirectoryInPlace,  ///< a directory stands where the file should be
-  kLink,              ///< a link to /dev/full, which the library refuses to follow
-  kReadOnly,          ///< mode 0444; ignored by a process running as root
-  kFullDevice,        ///< /dev/full's device node: opens, but every write fails with ENOSPC.
-                      ///< Making one needs root; else it is `kLink`, which fails alike.
-  kCount,
-};
+// The tests' vocabulary of file faults, of which the fuzzer makes every kind.
+using testing::FileFault;
+using testing::kUntouched;
 
 /// Longer than any value the library writes: a longer content is shown cut to this.
 inline constexpr std::size_t kReadLimit = 64;

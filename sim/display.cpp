@@ -22,18 +22,10 @@ constexpr int kValueWidth = 6;
 constexpr std::string_view kSwatch = "      ";
 
 std::string_view status_meaning(int32_t status) {
-  switch (status) {
-    case kStatusSuccess:
-      return "success";
-    case kStatusFailure:
-      return "an LED file could not be written";
-    case kStatusLightNotSupported:
-      return "light id not supported";
-    case kStatusInvalidParameter:
-      return "invalid parameter";
-    default:
-      return "not a status of the library";
-  }
+  const auto known =
+      std::find_if(kStatusMeanings.begin(), kStatusMeanings.end(),
+                   [status](const StatusMeaning& entry) { return entry.status == status; });
+  return known == kStatusMeanings.end() ? "not a status of the library" : known->meaning;
 }
 
 // The content without the one line end that a kernel's own attribute files end with.

@@ -65,7 +65,7 @@ TEST_F(LedControlTest, WriteIntCreatesAMissingFileButNoDirectory) {
 
 TEST_F(LedControlTest, WriteIntFailsOnEveryBrokenFile) {
   for (FileFault fault :
-       {FileFault::kMissingDevice, FileFault::kDirectoryInPlace, FileFault::kFullDevice}) {
+       {FileFault::kMissingDevice, FileFault::kDirectoryInPlace, FileFault::kLinkToDevFull}) {
     tree.reset();
     tree.break_file("green/delay_on", fault);
     EXPECT_EQ(write_int(LedTree::path_of("green/delay_on").c_str(), 1), -1)
@@ -199,7 +199,7 @@ class ChannelFaultTest : public LedControlTest,
                          public ::testing::WithParamInterface<ChannelFaultCase> {};
 
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
-  tree.break_file(GetParam().broken, FileFault::kFullDevice);
+  tree.break_file(GetParam().broken, FileFault::kLinkToDevFull);
   EXPECT_EQ(set_bright_control(G_GREEN_LED, 9, 200, 300), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, GetParam().message}}));
   EXPECT_EQ(writes.take(), GetParam().written);

@@ -99,7 +99,7 @@ class ChannelFaultTest : public LedTriggersTest, public ::testing::WithParamInte
 
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
   const FaultCase& fault = GetParam();
-  tree.break_file(fault.broken, FileFault::kFullDevice);
+  tree.break_file(fault.broken, FileFault::kLinkToDevFull);
   EXPECT_EQ(set_bright_control(G_BLUE_LED, fault.brightness, fault.on_time, fault.off_time), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, fault.message}}));
   EXPECT_EQ(writes->take(), fault.written);

@@ -73,7 +73,7 @@ TEST_F(TurnOffTest, TurningOffTheNotificationKeepsTheBatteryState) {
 // A turn-off that leaves an LED lit fails: every file is still tried, each failure is named.
 TEST_F(TurnOffTest, FailedBrightnessWritesFailTheTurnOffButAllAreTried) {
   ASSERT_EQ(turn_on(1, effect_of(0x00FF00)), 0);
-  tree.break_file("red/brightness", FileFault::kFullDevice);
+  tree.break_file("red/brightness", FileFault::kLinkToDevFull);
   tree.break_file("blue/brightness", FileFault::kDirectoryInPlace);
   log.clear();
   EXPECT_EQ(turn_off(1), -1);

@@ -188,7 +188,7 @@ TEST_F(TurnOnTest, OnlyTheFourthByteSetLeavesTheBatteryDark) {
 }
 
 TEST_F(TurnOnTest, FailedBatteryTurnOnStillHoldsNotificationsBack) {
-  tree.break_file("red/brightness", FileFault::kFullDevice);
+  tree.break_file("red/brightness", FileFault::kLinkToDevFull);
   EXPECT_EQ(turn_on(1, effect_of(kGreen)), -1);
   EXPECT_TRUE(notification_held_back());
 }

@@ -111,7 +111,7 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
       fs::remove(path);
       fs::create_directory(path);
       break;
-    case FileFault::kFullDevice: {
+    case FileFault::kLinkToDevFull: {
       std::string error;
       succeed_or_throw(break_led_file_at(path.string(), error), error);
       break;
@@ -119,6 +119,9 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
     case FileFault::kReadOnly:
       fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       break;
+    case FileFault::kDevFullNode:
+    case FileFault::kCount:
+      throw std::invalid_argument("LedTree::break_file: not a fault this tree makes");
   }
 }
 

@@ -10,19 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "led_tree/file_fault.h"
+
 namespace qorlight::testing {
-
-/// What a file holds before any call writes it. Longer than any value, so that a write that did
-/// not truncate shows up.
-inline constexpr const char* kUntouched = "untouched";
-
-/// How a file can be broken.
-enum class FileFault {
-  kMissingDevice,     ///< the LED's whole device directory is gone
-  kDirectoryInPlace,  ///< a directory stands where the file should be
-  kFullDevice,        ///< a link to /dev/full: the library does not follow it, so the open fails
-  kReadOnly,          ///< mode 0444; meaningful only when the test does not run as root
-};
 
 /// /dev/shm where the system has it, else the temporary directory: a tree there costs no disk.
 std::filesystem::path tmpfs_directory();
@@ -54,7 +44,8 @@ class LedTree {
   /// unless set; it is not among `files()`.
   void set_max_brightness(const std::string& led, const std::string& content);
 
-  /// Breaks `name` ("green/delay_on") the way `fault` says.
+  /// Breaks `name` ("green/delay_on") the way `fault` says. Throws std::invalid_argument for
+  /// `kDevFullNode`, which this tree does not make.
   void break_file(const std::string& name, FileFault fault);
 
   /// The content of `name`, or "<missing>" when it cannot be read as a file.

@@ -24,7 +24,9 @@ namespace qorlight {
 /// Thread-safety: every operation may be called from any thread at any time. Turn-on, multi-color
 /// turn-on and turn-off are serialised by one process-wide lock held for the whole call, so the
 /// LED files and the battery light's remembered state always change as one unit. `get_light_info`
-/// reads the immutable table without that lock.
+/// reads the immutable table without that lock. No operation is async-signal-safe, so none may be
+/// called from a signal handler, nor, after fork() in a multi-threaded process, by the child before
+/// it calls exec (POSIX allows it only async-signal-safe calls until then).
 ///
 /// Logging: failures are logged at error level (6), the battery priority notice at info level
 /// (4), each through the platform log service. A value in a message (a light id, a status, a
@@ -53,15 +55,15 @@ class LightObj final : public ILight {
   /// `effect` is only read during the call.
   ///
   /// Returns 0; -2 for a light id other than 1 and 2; -3 for a flash mode other than 0, 1 and 2, or
-  /// a blinking mode with a time below 1; -1 when an LED file could not be written (writes made
-  /// before the failure stay). A refused request logs its reason, then
-  /// "turn_on_light: parameter is false, ret is %" with the status as a private value. An LED
-  /// failure logs the file that could not be written ("write led_file error" for brightness,
-  /// "write delay_on_file error", "write delay_off_file error", and in the builds that write
-  /// them "write trigger_file error" and "write multi_intensity_file error"), then the LED
-  /// ("operate G_RED_LED error", "operate G_GREEN_LED error", "operate G_BLUE_LED error"; one
-  /// multicolor LED: "operate G_RGB_LED error"); nothing after the failed file is written.
-  /// Holds the process-wide lock for the whole call.
+  /// a blinking mode with a time below 1; -1 when an LED file could not be written. A refused
+  /// request logs its reason, then "turn_on_light: parameter is false, ret is %" with the status
+  /// as a private value. An LED failure logs the file that could not be written ("write led_file
+  /// error" for brightness, "write delay_on_file error", "write delay_off_file error", and in the
+  /// builds that write them "write trigger_file error" and "write multi_intensity_file error"),
+  /// then the LED ("operate G_RED_LED error", "operate G_GREEN_LED error", "operate G_BLUE_LED
+  /// error"; one multicolor LED: "operate G_RGB_LED error"); the writes before the failed file
+  /// stay and nothing after it is written. Which files each LED mode writes, in which order, the
+  /// LED writers state (src/light/led/). Holds the process-wide lock for the whole call.
   QORLIGHT_EXPORT int32_t turn_on_light(int32_t light_id,
                                         const QorLightEffect& effect) const override;
 
@@ -76,12 +78,11 @@ class LightObj final : public ILight {
   QORLIGHT_EXPORT int32_t turn_on_multi_lights(int32_t light_id,
                                                std::vector<QorLightColor> colors) const override;
 
-  /// Writes 0 to the red, green and blue brightness files (all three, whatever each write gives;
-  /// a multicolor build: its one brightness file); for light 1 it then forgets the battery
-  /// light's color, so notifications show again.
+  /// Darkens the LEDs, whatever they showed; for light 1 it then forgets the battery light's
+  /// color, so notifications show again.
   ///
   /// Returns 0; -2 with "light id is error, id is %" and the id as a private value for a light id
-  /// other than 1 and 2 (nothing written); -1 when any brightness file could not be written,
+  /// other than 1 and 2 (nothing written); -1 when a brightness file could not be written,
   /// logging "write led_file error" for each such file. Holds the process-wide lock for the whole
   /// call.
   QORLIGHT_EXPORT int32_t turn_off_light(int32_t light_id) const override;

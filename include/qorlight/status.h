@@ -4,6 +4,7 @@
 #ifndef QORLIGHT_STATUS_H
 #define QORLIGHT_STATUS_H
 
+#include <array>
 #include <cstdint>
 
 namespace qorlight {
@@ -16,6 +17,20 @@ inline constexpr int32_t kStatusFailure = -1;
 inline constexpr int32_t kStatusLightNotSupported = -2;
 /// The flash effect or the number of colors is not accepted.
 inline constexpr int32_t kStatusInvalidParameter = -3;
+
+/// A status with its meaning in the few words a program shows a person.
+struct StatusMeaning {
+  int32_t status;
+  const char* meaning;
+};
+
+/// Every status above with its meaning.
+inline constexpr std::array<StatusMeaning, 4> kStatusMeanings = {{
+    {kStatusSuccess, "success"},
+    {kStatusFailure, "an LED file could not be written"},
+    {kStatusLightNotSupported, "light id not supported"},
+    {kStatusInvalidParameter, "invalid parameter"},
+}};
 
 }  // namespace qorlight
 

@@ -1,9 +1,13 @@
-// The log service stand-in: formats records for real, prints them to stderr and keeps them for
-// tests on request. All state sits behind one mutex, so every call is thread-safe.
+// The log service stand-in: formats records for real, prints them to standard error and keeps
+// them for tests on request. All state sits behind one mutex, so every call is thread-safe.
 #include "zelog/zelog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,10 +26,17 @@ struct LogServiceState {
   std::vector<ZeLogTestRecord> records;
 };
 
+// Never destroyed: an atexit handler registered before the first call runs after every
+// destructor that call registers, and may still log.
 LogServiceState& state() {
-  static LogServiceState instance;
+  static LogServiceState& instance = *new LogServiceState;
   return instance;
 }
+
+// Standard error as it was at load, on a descriptor of the stand-in's own (above 2, closed on
+// exec), or -1: descriptor 2 itself may by now be a file that another thread of the process
+// opened, such as an LED file when the process started with it closed.
+const int g_record_fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 
 // The switches are read on every query, so they are atomics rather than state behind the lock.
 std::atomic<bool> g_private_switch{true};
@@ -70,6 +81,23 @@ int format_line(char* buffer, size_t size, int32_t level, uint32_t domain, const
   return std::snprintf(buffer, size, "%s 0x%X %s: %s", level_name(level), domain, tag, text);
 }
 
+// A failed write is dropped: the log service has nowhere to report its own failures.
+void write_record_line(const std::string& line) {
+  const char* data = line.data();
+  size_t length = line.size();
+  while (length > 0) {
+    const ssize_t written = ::write(g_record_fd, data, length);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    data += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
 void copy_cut(char* destination, size_t capacity, const std::string& source) {
   const size_t length = std::min(source.size(), capacity - 1);
   std::memcpy(destination, source.data(), length);
@@ -90,12 +118,13 @@ extern "C" int32_t ZeLogPrintNoDict(int32_t type, int32_t level, uint32_t domain
 
   LogServiceState& service = state();
   const std::lock_guard<std::mutex> guard(service.lock);
-  if (service.echo) {
+  if (service.echo && g_record_fd >= 0) {
     // The whole text, not the stored record's cut one.
     const int length = format_line(nullptr, 0, level, domain, tag, text.c_str());
     std::string line(static_cast<size_t>(std::max(length, 0)), '\0');
     format_line(line.data(), line.size() + 1, level, domain, tag, text.c_str());
-    std::fprintf(stderr, "%s\n", line.c_str());
+    line += '\n';
+    write_record_line(line);
   }
   if (service.capture) {
     ZeLogTestRecord record{};

@@ -119,7 +119,7 @@ Expectation expect(Operation operation, const std::string& file, FileFault fault
 constexpr std::array<const char*, 3> kOperationNames = {"BlinkingTurnOn", "MultiColorTurnOn",
                                                         "TurnOff"};
 constexpr std::array<const char*, 4> kFaultNames = {"MissingDevice", "DirectoryInPlace",
-                                                    "FullDevice", "ReadOnly"};
+                                                    "LinkToDevFull", "ReadOnly"};
 
 using FaultCase = std::tuple<Operation, std::string, FileFault>;
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Operation::kTurnOff),
                        ::testing::ValuesIn(LedTree::file_names()),
                        ::testing::Values(FileFault::kMissingDevice, FileFault::kDirectoryInPlace,
-                                         FileFault::kFullDevice, FileFault::kReadOnly)),
+                                         FileFault::kLinkToDevFull, FileFault::kReadOnly)),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
       std::string file = std::get<1>(info.param);
       std::replace(file.begin(), file.end(), '/', '_');

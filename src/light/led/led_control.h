@@ -17,9 +17,8 @@ constexpr bool blinks(int32_t on_time, int32_t off_time) { return on_time >= 1 &
 
 /// Shows the color 0x00RRGGBB (the top byte is ignored), blinking when the times blink (`blinks`),
 /// else steady. Returns 0, or -1 at the first file that could not be written, after logging the
-/// file's record and then the LED's ("operate G_RED_LED error", "operate G_GREEN_LED error",
-/// "operate G_BLUE_LED error"; "operate G_RGB_LED error" for a multicolor LED). Writes made
-/// before the failure stay; nothing after it is written.
+/// file's record and then the LED's: the records, and what stays written, are those of
+/// `LightObj::turn_on_light`.
 ///
 /// What is written, in order:
 /// - three separate LEDs: red, green, then blue, each channel whole (see `set_bright_control`);
@@ -27,14 +26,11 @@ constexpr bool blinks(int32_t on_time, int32_t off_time) { return on_time >= 1 &
 ///   multi_index order to multi_intensity ("255 0 128"), 255 to brightness; then, when blinking,
 ///   "timer" to trigger and the times to delay_on and delay_off. For black, 0 to brightness alone,
 ///   which also ends any blinking.
-/// The file records are "write led_file error" (brightness), "write delay_on_file error",
-/// "write delay_off_file error", "write trigger_file error" and "write multi_intensity_file
-/// error".
 int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time);
 
 /// Writes 0 to every brightness file (each of three separate LEDs whatever the others give, or the
-/// multicolor LED's one). Returns 0, or -1 after logging "write led_file error" for each file
-/// that could not be written.
+/// multicolor LED's one). Returns 0, or -1 after logging the record of `LightObj::turn_off_light`
+/// for each file that could not be written.
 int32_t turn_off_leds();
 
 }  // namespace qorlight::led

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <system_error>
 
-#include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
@@ -74,13 +73,6 @@ ssize_t read_short_file(const char* path, std::array<char, kMaxBrightnessReadLen
   return got < 0 || length == buffer.size() ? -1 : static_cast<ssize_t>(length);
 }
 
-bool logged(bool written, const char* failure_record) {
-  if (!written) {
-    log::print_log(log::LogLevel::kError, failure_record);
-  }
-  return written;
-}
-
 }  // namespace
 
 int32_t write_int(const char* path, int32_t value) {
@@ -113,25 +105,6 @@ int32_t read_max_brightness(const char* path, int32_t& max) {
 
 int32_t write_text(const char* path, std::string_view text) {
   return replace_content(path, text.data(), text.size()) ? kStatusSuccess : kStatusFailure;
-}
-
-bool write_text_or_log(const char* path, std::string_view text, const char* failure_record) {
-  return logged(write_text(path, text) == kStatusSuccess, failure_record);
-}
-
-bool write_brightness(const char* led_file, int32_t brightness) {
-  return logged(write_int(led_file, brightness) == kStatusSuccess, "write led_file error");
-}
-
-bool write_trigger(const char* trigger_file, const char* trigger) {
-  return write_text_or_log(trigger_file, trigger, "write trigger_file error");
-}
-
-bool write_delays(const char* delay_on_file, const char* delay_off_file, int32_t on_time,
-                  int32_t off_time) {
-  return logged(write_int(delay_on_file, on_time) == kStatusSuccess, "write delay_on_file error") &&
-         logged(write_int(delay_off_file, off_time) == kStatusSuccess,
-                "write delay_off_file error");
 }
 
 }  // namespace qorlight::led

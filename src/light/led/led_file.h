@@ -2,7 +2,9 @@
 //
 // Every write runs on the caller's thread, opens the file, replaces its content and closes it
 // again; nothing is kept open and nothing is read back. None of them locks: the light operations
-// that reach them hold the light lock.
+// that reach them hold the light lock. Only `write_int` and `write_text` reach the file system
+// (led_file.cpp); the logged writes are made of them (logged_writes.cpp), so that the benchmark
+// can learn the writers' writes by linking them with a `write_int` and `write_text` of its own.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 
@@ -31,11 +33,10 @@ int32_t write_text(const char* path, std::string_view text);
 /// `write_text`, logging `failure_record` at error level when it fails. True when it succeeded.
 bool write_text_or_log(const char* path, std::string_view text, const char* failure_record);
 
-/// The writes both LED writers make, each logging its file's record at error level when it fails
-/// and true when it succeeded: `brightness` to a brightness file ("write led_file error"),
-/// `trigger` ("none", "timer") to a trigger file ("write trigger_file error"), and the blink times
-/// ("write delay_on_file error", "write delay_off_file error"), the off time only after the on
-/// time was written.
+/// The writes both LED writers make, each logging its file's record (the records of
+/// `LightObj::turn_on_light`) at error level when it fails and true when it succeeded:
+/// `brightness` to a brightness file, `trigger` ("none", "timer") to a trigger file, and the
+/// blink times to the delay files, the off time only after the on time was written.
 bool write_brightness(const char* led_file, int32_t brightness);
 bool write_trigger(const char* trigger_file, const char* trigger);
 bool write_delays(const char* delay_on_file, const char* delay_off_file, int32_t on_time,

@@ -15,16 +15,14 @@ enum LedChannel : int32_t {
   G_BLUE_LED = 3,
 };
 
-/// Sets one channel. It blinks when both times are at least 1, else it is steady. Writes, in
-/// this order:
+/// Sets one channel, blinking when the times blink (`blinks`), else steady. Writes, in this order:
 /// - the default build: `brightness` to its brightness file, then, when blinking, `on_time` to
 ///   delay_on and `off_time` to delay_off;
 /// - a build that selects triggers (`kSelectsTrigger`): for a brightness of at least 1, "timer"
 ///   (blinking) or "none" (steady) to its trigger file, then, when blinking, the two times as
 ///   above; then the brightness. A brightness below 1 is written alone.
-/// Stops at the first failed write and returns -1 after logging which file failed
-/// ("write trigger_file error", "write led_file error", "write delay_on_file error",
-/// "write delay_off_file error"); -1 with "set bright control parameter err" for a channel other
+/// Stops at the first failed write and returns -1 after logging that file's record (the records of
+/// `LightObj::turn_on_light`); -1 with "set bright control parameter err" for a channel other
 /// than 1, 2 and 3, writing nothing. Else returns 0.
 int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time, int32_t off_time);
 

@@ -44,7 +44,8 @@ int ZeLogTestFormatRecord(const ZeLogTestRecord* record, char* buffer, size_t si
 void ZeLogTestSetPrivateSwitch(bool on);
 void ZeLogTestSetDebug(bool on);
 
-// Whether each record is printed to stderr as one line (on by default).
+// Whether each record is printed as one line (on by default) to standard error as it was when
+// the stand-in was loaded, and nowhere when standard error was closed then.
 void ZeLogTestSetEcho(bool on);
 
 // How often IsPrivateSwitchOn and IsDebugOn were called since the last reset.

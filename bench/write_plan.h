@@ -1,0 +1,25 @@
+// The LED writes that the library's own LED writer (src/light/led/) of this program's LED mode
+// makes, learned by running that writer on file writes that record instead of writing: what the
+// floor and the ofstream writer write to do what the library does.
+#ifndef QORLIGHT_BENCH_WRITE_PLAN_H
+#define QORLIGHT_BENCH_WRITE_PLAN_H
+
+#include <cstdint>
+#include <vector>
+
+#include "qorlight/types.h"
+#include "scenarios.h"
+
+namespace qorlight::bench {
+
+/// What showing `color` writes, in order: blinking when the times blink, else steady, as the
+/// library's turn-on passes them to its writer (steady with both times 0). Not thread-safe.
+std::vector<LedWrite> planned_color_writes(const QorLightColor& color, int32_t on_time,
+                                           int32_t off_time);
+
+/// What darkening the LEDs writes, in order. Not thread-safe.
+std::vector<LedWrite> planned_off_writes();
+
+}  // namespace qorlight::bench
+
+#endif  // QORLIGHT_BENCH_WRITE_PLAN_H
