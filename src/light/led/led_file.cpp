@@ -54,23 +54,20 @@ bool replace_content(const char* path, const char* data, std::size_t length) {
 // "2147483647\n", and one byte more, to tell a longer content from it.
 constexpr std::size_t kMaxBrightnessReadLength = 12;
 
-// Reads the whole of a short file into `buffer`; the length read, or -1 when the open or a read
-// failed or the file does not fit.
+// Reads the whole of a short file into `buffer` with one read, as a sysfs attribute gives its
+// whole value to the first read; the length read, or -1 when the open or the read failed or the
+// file does not fit.
 ssize_t read_short_file(const char* path, std::array<char, kMaxBrightnessReadLength>& buffer) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     return -1;
   }
-  std::size_t length = 0;
-  ssize_t got = 0;
+  ssize_t length = 0;
   do {
-    got = ::read(fd, buffer.data() + length, buffer.size() - length);
-    if (got > 0) {
-      length += static_cast<std::size_t>(got);
-    }
-  } while ((got > 0 && length < buffer.size()) || (got < 0 && errno == EINTR));
+    length = ::read(fd, buffer.data(), buffer.size());
+  } while (length < 0 && errno == EINTR);
   ::close(fd);  // nothing was written, so its result tells nothing of what was read
-  return got < 0 || length == buffer.size() ? -1 : static_cast<ssize_t>(length);
+  return length == static_cast<ssize_t>(buffer.size()) ? -1 : length;
 }
 
 }  // namespace
