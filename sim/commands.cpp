@@ -11,11 +11,14 @@
 
 #include "display.h"
 #include "led_tree.h"
+#include "printable.h"
 #include "request.h"
 #include "session.h"
 
 namespace qorlight::sim {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct TourStep {
   std::string narration;
@@ -47,27 +50,55 @@ std::vector<TourStep> tour() {
   };
 }
 
+// The first directory on the way to `root` ("a" or "a/b" for "a/b/c") that is a link leading
+// nowhere, or empty when there is none.
+fs::path dangling_link_in(const fs::path& root) {
+  fs::path step;
+  for (const fs::path& part : root) {
+    step /= part;
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(step, error)) &&
+        fs::status(step, error).type() == fs::file_type::not_found) {
+      return step;
+    }
+  }
+  return {};
+}
+
+// Why directory `root` cannot be made, for a message.
+std::string creation_failure(const std::string& root, const std::error_code& error) {
+  const fs::path link = dangling_link_in(root);
+  if (link.empty()) {
+    return error.message();
+  }
+  std::error_code ignored;
+  return printable(link.string()) + " is a symbolic link to " +
+         printable(fs::read_symlink(link, ignored).string()) + ", which does not exist";
+}
+
 }  // namespace
 
 bool enter_root(const std::string& root, RootLock& lock, std::ostream& err) {
+  const std::string shown_root = printable(root);
   std::error_code error;
-  std::filesystem::create_directories(root, error);
+  fs::create_directories(root, error);
   if (error) {
-    err << "qorlight-sim: cannot create " << root << ": " << error.message() << '\n';
+    err << "qorlight-sim: cannot create " << shown_root << ": " << creation_failure(root, error)
+        << '\n';
     return false;
   }
   if (chdir(root.c_str()) != 0) {
-    err << "qorlight-sim: cannot enter " << root << ": " << std::generic_category().message(errno)
-        << '\n';
+    err << "qorlight-sim: cannot enter " << shown_root << ": "
+        << std::generic_category().message(errno) << '\n';
     return false;
   }
   std::string problem;
   if (!lock.acquire(problem)) {
-    err << "qorlight-sim: " << root << ": " << problem << '\n';
+    err << "qorlight-sim: " << shown_root << ": " << problem << '\n';
     return false;
   }
   if (!create_tree(problem)) {
-    err << "qorlight-sim: cannot create the LED tree in " << root << ": " << problem << '\n';
+    err << "qorlight-sim: cannot create the LED tree in " << shown_root << ": " << problem << '\n';
     return false;
   }
   return true;
@@ -79,8 +110,9 @@ int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool
     err << "qorlight-sim: the tour needs the LED tree reset, and it cannot be: " << problem << '\n';
     return kExitUsage;
   }
-  out << "A light service's requests to the qorlight library, on simulated LEDs in " << root << '/'
-      << kLedDirectory << ".\nThe log's privacy switch starts on, so values in records show as "
+  out << "A light service's requests to the qorlight library, on simulated LEDs in "
+      << printable(root) << '/' << kLedDirectory
+      << ".\nThe log's privacy switch starts on, so values in records show as "
       << "<private>.\n";
   Session session(out, swatch);
   bool as_expected = true;
@@ -119,7 +151,7 @@ int run_script(LineReader& in, const std::string& source, std::ostream& out, std
       err << "line " << line_number << ": " << parsed.error << '\n';
       all_accepted = false;
     } else if (parsed.request) {
-      out << (first_request ? "" : "\n") << "> " << request_text(line) << '\n';
+      out << (first_request ? "" : "\n") << "> " << printable(request_text(line)) << '\n';
       first_request = false;
       all_accepted = session.execute(*parsed.request).succeeded() && all_accepted;
     }
@@ -129,14 +161,14 @@ int run_script(LineReader& in, const std::string& source, std::ostream& out, std
     }
   }
   if (!in.error().empty()) {
-    err << "qorlight-sim: cannot read " << source << ": " << in.error() << '\n';
+    err << "qorlight-sim: cannot read " << printable(source) << ": " << in.error() << '\n';
     return kExitUsage;
   }
   return all_accepted ? kExitOk : kExitRefused;
 }
 
 int show_tree(std::ostream& out, bool swatch) {
-  const LedTree tree = read_tree();
+  const LedTreeSnapshot tree = read_tree();
   print_leds(out, kSimMode, tree, swatch, false);
   return has_foreign(tree) ? kExitRefused : kExitOk;
 }

@@ -101,7 +101,7 @@ std::string blinking(int32_t on_time, int32_t off_time) {
 
 // A lit LED of `led` whose trigger decides: "none" is steady, "timer" blinks with delays of at
 // least 1.
-LedState triggered_state(const LedTree& tree, std::string_view led) {
+LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& trigger = tree.file(led, "trigger");
   const std::string_view name = trigger.state == LedFile::State::kOrdinary && !trigger.cut
                                     ? value_text(trigger)
@@ -123,7 +123,7 @@ LedState triggered_state(const LedTree& tree, std::string_view led) {
 }
 
 // One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1.
-LedState channel_state(const LedMode& mode, const LedTree& tree, std::string_view led,
+LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led,
                        bool steady_requested) {
   const LedFile& brightness_file = tree.file(led, "brightness");
   const std::optional<int32_t> brightness = number_in(brightness_file);
@@ -158,7 +158,8 @@ struct Light {
 };
 
 // Shared by all lit channels, or "mixed" when they disagree, as after a failed write.
-std::string separate_light_state(const LedMode& mode, const LedTree& tree, bool steady_requested) {
+std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tree,
+                                 bool steady_requested) {
   std::string common = "off";
   bool left_over = false;
   for (const char* led : mode.leds) {
@@ -187,7 +188,7 @@ void print_file(std::ostream& out, std::string_view attribute, const LedFile& fi
       << shown(file) << std::right;
 }
 
-Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTree& tree,
+Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
                           bool steady_requested) {
   std::size_t width = 0;
   for (const char* led : mode.leds) {
@@ -238,7 +239,7 @@ std::optional<std::array<int32_t, 3>> intensities_in(const LedFile& file) {
 }
 
 // The one multicolor LED: each color shows its intensity scaled by the brightness, out of 255.
-LedState multicolor_state(const LedMode& mode, const LedTree& tree,
+LedState multicolor_state(const LedMode& mode, const LedTreeSnapshot& tree,
                           const std::optional<std::array<int32_t, 3>>& intensities,
                           std::array<uint8_t, 3>& rgb) {
   const char* led = mode.leds[0];
@@ -263,7 +264,7 @@ LedState multicolor_state(const LedMode& mode, const LedTree& tree,
 }
 
 // Its files and how it shows, then its intensities by color.
-Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree& tree) {
+Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree) {
   const char* led = mode.leds[0];
   const LedFile& intensity_file = tree.file(led, "multi_intensity");
   const std::optional<std::array<int32_t, 3>> intensities = intensities_in(intensity_file);
@@ -286,14 +287,15 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
   return light;
 }
 
-void print_foreign_notes(std::ostream& out, const LedTree& tree) {
-  for (const LedTree::Entry& entry : tree.entries) {
+void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree) {
+  for (const LedTreeSnapshot::Entry& entry : tree.entries) {
     if (entry.file.state != LedFile::State::kForeign) {
       continue;
     }
     out << "  note: " << entry.name << " is " << foreign_name(entry.file.foreign).sentence
         << ", not the simulator's: left in place, "
-        << (blocks_library(entry.file) ? "the library is not called\n" : "every write fails\n");
+        << (library_hazard(entry.file).empty() ? "every write fails\n"
+                                               : "the library is not called to write it\n");
   }
 }
 
@@ -326,7 +328,7 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
   }
 }
 
-void print_leds(std::ostream& out, const LedMode& mode, const LedTree& tree, bool swatch,
+void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch,
                 bool steady_requested) {
   const Light light = mode.column == testing::kMulticolor
                           ? print_multicolor_led(out, mode, tree)

@@ -38,7 +38,7 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
 /// blinks only with "timer" and both delays at least 1. Without one, with `steady_requested` (the
 /// LEDs were last changed by a steady request, which writes only brightness), delay values are
 /// shown as left over from an earlier blink rather than as a blink.
-void print_leds(std::ostream& out, const LedMode& mode, const LedTree& tree, bool swatch,
+void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch,
                 bool steady_requested);
 
 }  // namespace qorlight::sim

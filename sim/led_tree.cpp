@@ -23,15 +23,33 @@ bool for_each_led_file(Visit visit) {
 
 }  // namespace
 
-bool blocks_library(const LedFile& file) {
-  return file.state == LedFile::State::kForeign &&
-         (file.foreign == LedFile::Foreign::kFifo || file.foreign == LedFile::Foreign::kDevice);
+std::string_view library_hazard(const LedFile& file) {
+  if (file.state != LedFile::State::kForeign) {
+    return {};
+  }
+  switch (file.foreign) {
+    case LedFile::Foreign::kFifo:
+      return "would wait for a reader";
+    case LedFile::Foreign::kDevice:
+      return "would reach a device";
+    case LedFile::Foreign::kHardLinked:
+      return "would change a file that has another name as well";
+    case LedFile::Foreign::kThroughLink:
+      return "would follow a directory link";
+    case LedFile::Foreign::kDirectory:
+    case LedFile::Foreign::kLink:
+    case LedFile::Foreign::kSocket:
+    case LedFile::Foreign::kUnreadable:
+      break;
+  }
+  return {};
 }
 
-bool has_foreign(const LedTree& tree) {
-  return std::any_of(tree.entries.begin(), tree.entries.end(), [](const LedTree::Entry& entry) {
-    return entry.file.state == LedFile::State::kForeign;
-  });
+bool has_foreign(const LedTreeSnapshot& tree) {
+  return std::any_of(tree.entries.begin(), tree.entries.end(),
+                     [](const LedTreeSnapshot::Entry& entry) {
+                       return entry.file.state == LedFile::State::kForeign;
+                     });
 }
 
 const std::vector<std::string>& led_files() {
@@ -51,11 +69,25 @@ bool written_by_library(const LedMode& mode, std::string_view name) {
   return mode.column != testing::kSeparate || attribute_of(name) != "trigger";
 }
 
+bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {
+  const std::string_view attribute = attribute_of(name);
+  switch (writes) {
+    case LibraryWrites::kTurnOff:
+      return attribute == "brightness";
+    case LibraryWrites::kSteady:
+      return attribute == "brightness" || attribute == "multi_intensity" ||
+             (attribute == "trigger" && written_by_library(mode, name));
+    case LibraryWrites::kBlinking:
+      break;
+  }
+  return written_by_library(mode, name);
+}
+
 std::string_view initial_content(std::string_view name) {
   return attribute_of(name) == "trigger" ? "none" : "0";
 }
 
-const LedFile& LedTree::file(std::string_view led, std::string_view attribute) const {
+const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attribute) const {
   static const LedFile kMissing;
   for (const Entry& entry : entries) {
     if (entry.name.size() == led.size() + 1 + attribute.size() &&
@@ -122,10 +154,11 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
   });
 }
 
-LedTree read_tree() {
-  LedTree tree;
+LedTreeSnapshot read_tree() {
+  LedTreeSnapshot tree;
   for (const std::string& name : led_files()) {
-    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown)});
+    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown,
+                                                         testing::DirectoryLinks::kRefused)});
   }
   return tree;
 }

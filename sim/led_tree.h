@@ -1,8 +1,9 @@
 // The simulated LED class tree under sys/class/leds, relative to the working directory: the files
 // of the LED mode the library is built for (led_tree/configured_led_mode.h), the kernel's trigger
-// files included. The simulator changes only its own files there: regular LED files and
-// the links `break` makes. Whatever else stands at an LED path was put there by someone else and
-// is left in place.
+// files included. The simulator changes only its own files there: regular LED files with a single
+// link and the links `break` makes, each reached without following a link (led_file_ops.h).
+// Whatever else stands at an LED path, or in place of one of the tree's directories, was put there
+// by someone else and is left in place.
 #ifndef QORLIGHT_SIM_LED_TREE_H
 #define QORLIGHT_SIM_LED_TREE_H
 
@@ -41,15 +42,25 @@ std::string example_led_file(const LedMode& mode);
 /// leaves the trigger alone.
 bool written_by_library(const LedMode& mode, std::string_view name);
 
+/// What a library call may write. A turn-off writes only the brightness files; a steady color
+/// (flash mode 0, or a color list) those and, in a mode that writes them, the trigger and
+/// multi_intensity; any other flash mode every file the library writes.
+enum class LibraryWrites { kTurnOff, kSteady, kBlinking };
+
+/// True when a call of kind `writes` may write file `name` in `mode`.
+bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name);
+
 /// What the simulator puts in a new or repaired file `name`: "none" in a trigger, "0" elsewhere.
 std::string_view initial_content(std::string_view name);
 
-/// True when the library must not be called while `file` stands: its write would wait for a
-/// fifo's reader, or reach a device. Any other foreign file just makes the write fail.
-bool blocks_library(const LedFile& file);
+/// Why the library must not be called to write `file` ("would wait for a reader"): its write
+/// would wait for a fifo's reader, reach a device, change a file that has another name as well,
+/// or follow a directory link. Empty for any other file, whose write is the simulator's own or
+/// just fails.
+std::string_view library_hazard(const LedFile& file);
 
-/// Every file of a tree as it stands, by name.
-struct LedTree {
+/// Every file of the tree as it stood when read, by name: a snapshot, not the tree itself.
+struct LedTreeSnapshot {
   struct Entry {
     std::string name;  ///< "green/delay_on"
     LedFile file;
@@ -59,12 +70,12 @@ struct LedTree {
 
   /// The file `led`/`attribute`, or a missing one when the tree has no such file.
   const LedFile& file(std::string_view led, std::string_view attribute) const;
-  bool operator==(const LedTree& other) const { return entries == other.entries; }
-  bool operator!=(const LedTree& other) const { return !(*this == other); }
+  bool operator==(const LedTreeSnapshot& other) const { return entries == other.entries; }
+  bool operator!=(const LedTreeSnapshot& other) const { return !(*this == other); }
 };
 
 /// True when a foreign file stands at any LED path.
-bool has_foreign(const LedTree& tree);
+bool has_foreign(const LedTreeSnapshot& tree);
 
 /// Creates what is missing: the tree's directories and files, each new file holding its
 /// `initial_content`. Nothing that exists is changed. False with `error` set when a directory of
@@ -86,7 +97,7 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error);
 
 /// Reads the whole tree, in `led_files` order. Reads never fail: what cannot be read is foreign or
 /// missing.
-LedTree read_tree();
+LedTreeSnapshot read_tree();
 
 }  // namespace qorlight::sim
 

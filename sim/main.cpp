@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "display.h"
 #include "led_tree.h"
 #include "line_reader.h"
+#include "printable.h"
 #include "root_lock.h"
 #include "standard_streams.h"
 
@@ -37,7 +39,8 @@ FILE is one of the LED files of this build's LED mode, such as )";
 constexpr const char* kRequestNotes = R"(.
 A word starting with # begins a comment, except a #RRGGBB color after the request's name.
 Each request prints its status, the log records it produced and the LEDs. Anything else at an
-LED file's place is shown, left there and counts as a failure.)";
+LED file's place (a link, a hard-linked file, a fifo, ...) or a link in place of one of the tree's
+directories is shown, left there and counts as a failure.)";
 
 constexpr const char* kExitStatuses =
     "Exit status: 0 success, 1 some requests were malformed, refused or failed, 2 usage error or "
@@ -97,7 +100,8 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   if (run->parsed() && !from_input) {
     script_fd = open(script.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (script_fd < 0) {
-      std::cerr << "qorlight-sim: cannot open " << script << ": " << std::strerror(errno) << '\n';
+      std::cerr << "qorlight-sim: cannot open " << qorlight::sim::printable(script) << ": "
+                << std::strerror(errno) << '\n';
       return kExitUsage;
     }
   }
@@ -119,6 +123,10 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An output whose reader has gone then fails its write with EPIPE, reported and ending the
+  // program with status 2 as any failed output does, rather than killing it with a status of
+  // its own. Setting a valid signal's disposition cannot fail.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   const qorlight::sim::ClosedStreams closed = qorlight::sim::claim_standard_streams();
   if (closed.output) {
     std::cerr << "qorlight-sim: standard output is closed: there is nowhere to show the outcome\n";

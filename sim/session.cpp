@@ -17,15 +17,15 @@ namespace {
 // Every library call starts with an empty capture, so it shows exactly its own records.
 void start_records() { ZeLogTestStartCapture(); }
 
-// The first file the library writes that must keep it from being called; empty when there is
-// none.
-std::string blocking_file(const LedTree& tree) {
-  for (const LedTree::Entry& entry : tree.entries) {
-    if (written_by_library(kSimMode, entry.name) && blocks_library(entry.file)) {
-      return entry.name;
+// The first file that a call of kind `writes` may write and that must keep it from being called;
+// null when there is none.
+const LedTreeSnapshot::Entry* hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
+  for (const LedTreeSnapshot::Entry& entry : tree.entries) {
+    if (may_write(kSimMode, writes, entry.name) && !library_hazard(entry.file).empty()) {
+      return &entry;
     }
   }
-  return {};
+  return nullptr;
 }
 
 // "holding 0", or what the repaired files hold, once each ("holding 0 or none").
@@ -61,7 +61,7 @@ void Session::print_records() {
   }
 }
 
-bool Session::show_leds(const LedTree& tree) {
+bool Session::show_leds(const LedTreeSnapshot& tree) {
   print_leds(out_, kSimMode, tree, swatch_, steady_requested_);
   return !has_foreign(tree);
 }
@@ -77,12 +77,11 @@ Outcome Session::carry_out(const InfoRequest& /*request*/) {
 }
 
 template <typename Call>
-Outcome Session::drive_leds(Call call, bool steady) {
-  const LedTree before = read_tree();
-  const std::string blocking = blocking_file(before);
-  if (!blocking.empty()) {
-    out_ << "  library not called: its write to " << blocking
-         << " would wait for a reader or reach a device\n";
+Outcome Session::drive_leds(Call call, LibraryWrites writes) {
+  const LedTreeSnapshot before = read_tree();
+  if (const LedTreeSnapshot::Entry* hazard = hazardous_file(before, writes)) {
+    out_ << "  library not called: its write to " << hazard->name << ' '
+         << library_hazard(hazard->file) << '\n';
     show_leds(before);
     return {0, false};
   }
@@ -90,26 +89,28 @@ Outcome Session::drive_leds(Call call, bool steady) {
   const int32_t status = call();
   print_status(out_, status);
   print_records();
-  const LedTree after = read_tree();
+  const LedTreeSnapshot after = read_tree();
   // A request that changed nothing (refused, or held back by the battery light) leaves the
   // LEDs as the earlier one set them.
   if (after != before) {
-    steady_requested_ = steady;
+    steady_requested_ = writes != LibraryWrites::kBlinking;
   }
   return {status, show_leds(after)};
 }
 
 Outcome Session::carry_out(const TurnOnRequest& request) {
   return drive_leds([&request] { return turn_on(request.light_id, request.effect); },
-                    request.effect.flash_effect.flash_mode == 0);
+                    request.effect.flash_effect.flash_mode == 0 ? LibraryWrites::kSteady
+                                                                : LibraryWrites::kBlinking);
 }
 
 Outcome Session::carry_out(const TurnOnMultiRequest& request) {
-  return drive_leds([&request] { return turn_on_multi(request.light_id, request.colors); }, true);
+  return drive_leds([&request] { return turn_on_multi(request.light_id, request.colors); },
+                    LibraryWrites::kSteady);
 }
 
 Outcome Session::carry_out(const TurnOffRequest& request) {
-  return drive_leds([&request] { return turn_off(request.light_id); }, true);
+  return drive_leds([&request] { return turn_off(request.light_id); }, LibraryWrites::kTurnOff);
 }
 
 Outcome Session::carry_out(const ShowRequest& /*request*/) { return {0, show_leds(read_tree())}; }

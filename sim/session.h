@@ -15,7 +15,8 @@ namespace qorlight::sim {
 struct Outcome {
   int32_t status = 0;  ///< the library's status; 0 or -1 for the simulator's own requests
   /// False when a foreign file stands at an LED path (shown with the request); the library is
-  /// then not called if that file would hold it up (see `blocks_library`).
+  /// then not called if the request may write that file and its write would be unsafe (see
+  /// `library_hazard`).
   bool tree_whole = true;
 
   bool succeeded() const { return status == 0 && tree_whole; }
@@ -42,14 +43,15 @@ class Session {
   Outcome carry_out(const BreakRequest& request);
   Outcome carry_out(const RepairRequest& request);
 
-  /// Makes the library call `call`, a steady one or not, then prints its status, records and
-  /// the LEDs. Does not call when a foreign file would hold the library up.
+  /// Reads the tree, then makes the library call `call`, which may write what `writes` says, and
+  /// prints its status, records and the LEDs. Does not call, and says why, when the tree it read
+  /// has a file that the call may write and must not (see `library_hazard`).
   template <typename Call>
-  Outcome drive_leds(Call call, bool steady);
+  Outcome drive_leds(Call call, LibraryWrites writes);
   /// Prints the records captured since the call began, as the log stand-in prints them.
   void print_records();
   /// Prints `tree`; false when a foreign file stands in it.
-  bool show_leds(const LedTree& tree);
+  bool show_leds(const LedTreeSnapshot& tree);
 
   std::ostream& out_;
   bool swatch_;

@@ -86,7 +86,7 @@ void LedTree::reset(const std::string& content) {
     const fs::path path = root_ / path_of(name);
     fs::create_directories(path.parent_path());
     std::string error;
-    succeed_or_throw(create_led_file(path.string(), content, error), error);
+    succeed_or_throw(create_led_file(path_of(name), content, error), error);
   }
   for (const auto& [led, max_brightness] : max_brightness_) {
     set_max_brightness(led, max_brightness);
@@ -113,7 +113,7 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
       break;
     case FileFault::kLinkToDevFull: {
       std::string error;
-      succeed_or_throw(break_led_file_at(path.string(), error), error);
+      succeed_or_throw(break_led_file_at(path_of(name), error), error);
       break;
     }
     case FileFault::kReadOnly:
@@ -126,7 +126,7 @@ void LedTree::break_file(const std::string& name, FileFault fault) {
 }
 
 std::string LedTree::read(const std::string& name) const {
-  LedFile file = read_led_file((root_ / path_of(name)).string(), kReadLimit);
+  LedFile file = read_led_file(path_of(name), kReadLimit, DirectoryLinks::kFollowed);
   return file.state == LedFile::State::kOrdinary ? std::move(file.content) : "<missing>";
 }
 

@@ -1,8 +1,11 @@
 // The log service stand-in: formats records for real, prints them to standard error and keeps
 // them for tests on request. All state sits behind one mutex, so every call is thread-safe.
+// Where standard error is the systemd journal's stream, each line starts with the syslog
+// priority of its level, so that the journal files each record at its own priority.
 #include "zelog/zelog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -38,11 +42,45 @@ LogServiceState& state() {
 // opened, such as an LED file when the process started with it closed.
 const int g_record_fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 
+// Whether `fd` is the journal's stream: systemd gives a service's standard error to the journal
+// and names that stream's device and inode in JOURNAL_STREAM ("<device>:<inode>", sd-daemon(3)).
+bool is_journal_stream(int fd) {
+  const char* stream = std::getenv("JOURNAL_STREAM");
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  char rest = 0;
+  struct stat status {};
+  return fd >= 0 && stream != nullptr &&
+         std::sscanf(stream, "%llu:%llu%c", &device, &inode, &rest) == 2 &&
+         fstat(fd, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+}
+
+// Read at load, with the descriptor: a stream the process gets later is not the journal's.
+const bool g_journal_stream = is_journal_stream(g_record_fd);
+
 // The switches are read on every query, so they are atomics rather than state behind the lock.
 std::atomic<bool> g_private_switch{true};
 std::atomic<bool> g_debug{false};
 std::atomic<uint64_t> g_private_switch_queries{0};
 std::atomic<uint64_t> g_debug_queries{0};
+
+// The sd-daemon(3) prefix of a record's level on the journal's stream: its syslog priority.
+const char* journal_priority(int32_t level) {
+  switch (level) {
+    case 3:
+      return "<7>";  // LOG_DEBUG
+    case 4:
+      return "<6>";  // LOG_INFO
+    case 5:
+      return "<4>";  // LOG_WARNING
+    case 6:
+      return "<3>";  // LOG_ERR
+    case 7:
+      return "<2>";  // LOG_CRIT
+    default:
+      return "";
+  }
+}
 
 const char* level_name(int32_t level) {
   switch (level) {
@@ -123,6 +161,9 @@ extern "C" int32_t ZeLogPrintNoDict(int32_t type, int32_t level, uint32_t domain
     const int length = format_line(nullptr, 0, level, domain, tag, text.c_str());
     std::string line(static_cast<size_t>(std::max(length, 0)), '\0');
     format_line(line.data(), line.size() + 1, level, domain, tag, text.c_str());
+    if (g_journal_stream) {
+      line.insert(0, journal_priority(level));
+    }
     line += '\n';
     write_record_line(line);
   }

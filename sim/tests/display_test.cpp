@@ -29,7 +29,7 @@ LedFile foreign(LedFile::Foreign kind) { return {LedFile::State::kForeign, "", f
 
 const LedFile kBroken{LedFile::State::kBroken, ""};
 
-using Files = std::vector<LedTree::Entry>;
+using Files = std::vector<LedTreeSnapshot::Entry>;
 
 // An LED's files: brightness, delay_on, delay_off and its trigger.
 Files channel(const std::string& name, const std::string& brightness,
@@ -43,7 +43,7 @@ Files channel(const std::string& name, const std::string& brightness,
 
 // `files` with `attribute` standing as `file`.
 Files with(Files files, const std::string& attribute, const LedFile& file) {
-  for (LedTree::Entry& entry : files) {
+  for (LedTreeSnapshot::Entry& entry : files) {
     if (entry.name.substr(entry.name.rfind('/') + 1) == attribute) {
       entry.file = file;
     }
@@ -60,15 +60,15 @@ Files device(const std::string& intensities, const std::string& brightness,
   return files;
 }
 
-LedTree tree_of(std::initializer_list<Files> leds) {
-  LedTree tree;
+LedTreeSnapshot tree_of(std::initializer_list<Files> leds) {
+  LedTreeSnapshot tree;
   for (const Files& files : leds) {
     tree.entries.insert(tree.entries.end(), files.begin(), files.end());
   }
   return tree;
 }
 
-std::string shown(const LedMode& mode, const LedTree& tree, bool swatch,
+std::string shown(const LedMode& mode, const LedTreeSnapshot& tree, bool swatch,
                   bool steady_requested = false) {
   std::ostringstream out;
   print_leds(out, mode, tree, swatch, steady_requested);
@@ -76,7 +76,7 @@ std::string shown(const LedMode& mode, const LedTree& tree, bool swatch,
 }
 
 TEST(LedDisplayTest, TheSwatchIsTheComposedColorAndOnlyWhenAsked) {
-  const LedTree orange =
+  const LedTreeSnapshot orange =
       tree_of({channel("red", "255"), channel("green", "128"), channel("blue", "0")});
   EXPECT_THAT(shown(kDefault, orange, true),
               EndsWith("light  #FF8000  steady  \x1b[48;2;255;128;0m      \x1b[0m\n"));
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, ColorChoiceTest,
                                            ColorCase{true, nullptr, nullptr, false}));
 
 struct LightCase {
-  LedTree tree;
+  LedTreeSnapshot tree;
   bool steady_requested;
   const char* ending;  ///< the last lines printed
   const LedMode* mode = &kDefault;
@@ -185,7 +185,32 @@ INSTANTIATE_TEST_SUITE_P(
             "  note: blue/brightness is a symbolic link, not the simulator's: left in "
             "place, every write fails\n"
             "  note: blue/delay_off is a fifo, not the simulator's: left in place, the "
-            "library is not called\n"},
+            "library is not called to write it\n"},
+        // A file with another name, and the files of a directory that is a link.
+        LightCase{
+            tree_of({with(channel("red", "255"), "brightness",
+                          foreign(LedFile::Foreign::kHardLinked)),
+                     with(with(with(with(channel("green", "0"), "brightness",
+                                         foreign(LedFile::Foreign::kThroughLink)),
+                                    "delay_on", foreign(LedFile::Foreign::kThroughLink)),
+                               "delay_off", foreign(LedFile::Foreign::kThroughLink)),
+                          "trigger", foreign(LedFile::Foreign::kThroughLink)),
+                     channel("blue", "0")}),
+            false,
+            "  red    brightness hardlink  delay_on 0       delay_off 0       unknown\n"
+            "  green  brightness via link  delay_on via link  delay_off via link  unknown\n"
+            "  blue   brightness 0       delay_on 0       delay_off 0       off\n"
+            "  light  #000000  unknown: red brightness is a hard-linked file\n"
+            "  note: red/brightness is a hard-linked file, not the simulator's: left in place, "
+            "the library is not called to write it\n"
+            "  note: green/brightness is reached through a directory link, not the "
+            "simulator's: left in place, the library is not called to write it\n"
+            "  note: green/delay_on is reached through a directory link, not the simulator's: "
+            "left in place, the library is not called to write it\n"
+            "  note: green/delay_off is reached through a directory link, not the "
+            "simulator's: left in place, the library is not called to write it\n"
+            "  note: green/trigger is reached through a directory link, not the simulator's: "
+            "left in place, the library is not called to write it\n"},
         // LEDs named by their directories, each as wide as the longest.
         LightCase{tree_of({channel("red:status", "255"), channel("green:status", "0"),
                            channel("blue:status", "0")}),
@@ -276,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   "  light  #000000  unknown: rgb:status brightness is a fifo\n"
                   "  note: rgb:status/brightness is a fifo, not the simulator's: left in place, "
-                  "the library is not called\n",
+                  "the library is not called to write it\n",
                   &kMulticolor}));
 
 }  // namespace

@@ -333,7 +333,13 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"run no-such-script", "", 2, "no-such-script", Stream::kErr},
         ExitCase{"show extra", "", 2, "extra", Stream::kErr},
         ExitCase{"--root", "", 2, "root", Stream::kErr},
-        ExitCase{"--root input show", "", 2, "input", Stream::kErr}));
+        ExitCase{"--root input show", "", 2, "input", Stream::kErr},
+        // Control characters in what is echoed are escaped, as in every other message.
+        ExitCase{"run", "on 1\rFF0000\n", 0, "> on 1\\x0dFF0000\n"},
+        ExitCase{"--root \"$(printf 'a\\033b')\" demo", "", 0,
+                 "on simulated LEDs in a\\x1bb/sys/class/leds.\n"},
+        ExitCase{"run \"$(printf 'no\\001such')\"", "", 2,
+                 "cannot open no\\x01such: No such file or directory", Stream::kErr}));
 
 // What a user has put in or around the tree before the program runs. Around the root stand
 // "victim", a file, and "outside", a directory holding a file; links lead there. The files are
@@ -342,15 +348,22 @@ enum class Plant {
   kNothing,
   kDirectoryAtFile,  ///< blue/delay_on is a directory holding a file
   kLinkToFile,       ///< red/brightness links to victim
+  kHardLinkToFile,   ///< red/brightness is victim under a second name
   kDanglingLink,     ///< green/brightness links to outside/created, which does not exist
   kLinkToDirectory,  ///< red/delay_on links to outside
   kFifoAtFile,       ///< red/delay_off is a fifo, whose writer would wait for a reader
   kLinkedChannel,    ///< the LED directory green links to outside
   kLinkedLockFile,   ///< the root's lock file links to victim
   kLockHeld,         ///< another process holds the root's lock
+  kDanglingRoot,     ///< the root links to outside/missing, which does not exist
+  /// outside holds delay_on, a file, and delay_off, the link that `break` makes, as one of the
+  /// tree's LED directories would: the case's command links {green} there during the run.
+  kLedDirectoryLookalike,
+  kPipeWithoutReader,  ///< descriptor 9 is a pipe whose reading end is closed
 };
 
-// Its input and message name the LED directories as {red}, {green} and {blue} (see `in_mode`).
+// Its command, input, message and repeated part name the LED directories as {red}, {green} and
+// {blue} (see `in_mode`).
 struct HostileCase {
   const char* name;
   Plant plant;
@@ -425,6 +438,9 @@ class HostileTest : public ProgramTest, public ::testing::WithParamInterface<Hos
       case Plant::kLinkToFile:
         fs::create_symlink(directory() / "victim", planted = replace(0, "brightness"));
         break;
+      case Plant::kHardLinkToFile:
+        fs::create_hard_link(directory() / "victim", planted = replace(0, "brightness"));
+        break;
       case Plant::kDanglingLink:
         fs::create_symlink(directory() / "outside/created", planted = replace(1, "brightness"));
         break;
@@ -448,6 +464,23 @@ class HostileTest : public ProgramTest, public ::testing::WithParamInterface<Hos
         lock_fd_ = open(planted.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_EQ(flock(lock_fd_, LOCK_EX | LOCK_NB), 0);
         break;
+      case Plant::kDanglingRoot:
+        fs::remove_all(root);
+        fs::create_directory_symlink(directory() / "outside/missing", planted = root);
+        break;
+      case Plant::kLedDirectoryLookalike:
+        write("outside/delay_on", "mine");
+        fs::create_symlink("/dev/full", directory() / "outside/delay_off");
+        break;
+      case Plant::kPipeWithoutReader: {
+        std::array<int, 2> ends{};
+        EXPECT_EQ(pipe(ends.data()), 0);
+        close(ends[0]);
+        EXPECT_EQ(dup2(ends[1], kPipeDescriptor), kPipeDescriptor);
+        close(ends[1]);
+        pipe_planted_ = true;
+        break;
+      }
     }
     return planted;
   }
@@ -456,10 +489,15 @@ class HostileTest : public ProgramTest, public ::testing::WithParamInterface<Hos
     if (lock_fd_ >= 0) {
       close(lock_fd_);
     }
+    if (pipe_planted_) {
+      close(kPipeDescriptor);
+    }
   }
 
  private:
+  static constexpr int kPipeDescriptor = 9;
   int lock_fd_ = -1;
+  bool pipe_planted_ = false;
 };
 
 TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
@@ -476,7 +514,7 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
   }
   fs::remove(directory() / "out");
 
-  const Outcome outcome = run_shell(hostile.command, in_mode(hostile.input));
+  const Outcome outcome = run_shell(in_mode(hostile.command), in_mode(hostile.input));
   EXPECT_EQ(outcome.exit_status, hostile.exit_status) << outcome.out << outcome.err;
   EXPECT_THAT(outcome.out + outcome.err, HasSubstr(in_mode(hostile.message)));
   std::map<std::string, std::string> after = snapshot(directory() / "victim");
@@ -486,7 +524,7 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
   }
   EXPECT_EQ(after, users);
   if (hostile.repeated != nullptr) {
-    EXPECT_EQ(count_of(outcome.out + outcome.err, hostile.repeated), hostile.repeats);
+    EXPECT_EQ(count_of(outcome.out + outcome.err, in_mode(hostile.repeated)), hostile.repeats);
   }
   if (hostile.color != nullptr) {
     const bool trigger_aware = kConfiguredLedMode.column == testing::kTriggers;
@@ -506,6 +544,15 @@ std::string alternating() {
 }
 
 const char* const kRun = "SIM run <input >out 2>err";
+
+// Runs the first request of input, then puts a link to outside in place of the LED directory
+// {green} and runs the rest; fails with 99 when the link is gone afterwards.
+const char* const kRunWithLinkSwappedIn =
+    "leds=qorlight-sim-root/sys/class/leds; mkfifo requests; SIM run <requests >out 2>err & "
+    "{ sed -n 1p input; tries=0; until grep -q '^  light' out 2>/dev/null || [ $tries -ge 3000 ]; "
+    "do sleep 0.01; tries=$((tries + 1)); done; rm -r \"$leds/{green}\"; "
+    "ln -s \"$PWD/outside\" \"$leds/{green}\"; sed 1d input; } >requests; wait $!; status=$?; "
+    "test -L \"$leds/{green}\" || status=99; exit $status";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileTest,
@@ -532,6 +579,31 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Fifo", Plant::kFifoAtFile, kRun, "on 1 FF0000 blink 5 5\n", 1,
                     "library not called: its write to {red}/delay_off would wait for a reader",
                     "#000000"},
+        // Only a blink writes the delays: the turn-off and the steady color go ahead.
+        HostileCase{"FifoThatOnlyABlinkWrites", Plant::kFifoAtFile, kRun,
+                    "off 1\non 1 FF0000\non 1 FF0000 blink 5 5\n", 1,
+                    "library not called: its write to {red}/delay_off would wait for a reader",
+                    "#FF0000", "library not called", 1},
+        HostileCase{"HardLinkedFile", Plant::kHardLinkToFile, kRun,
+                    "on 1 FF0000\noff 1\nbreak {red}/brightness\nrepair\n", 1,
+                    "not broken: sys/class/leds/{red}/brightness is a hard-linked file, not the "
+                    "simulator's; left in place",
+                    nullptr,
+                    "library not called: its write to {red}/brightness would change a file that "
+                    "has another name as well\n",
+                    2},
+        HostileCase{"HardLinkedFileAndTheTour", Plant::kHardLinkToFile, "SIM demo >out 2>err", "",
+                    2,
+                    "the tour needs the LED tree reset, and it cannot be: "
+                    "sys/class/leds/{red}/brightness is a hard-linked file",
+                    nullptr},
+        HostileCase{"DirectoryLinkSwappedIn", Plant::kLedDirectoryLookalike, kRunWithLinkSwappedIn,
+                    "on 1 FFFFFF\non 1 00FF00 blink 5 5\nbreak {green}/delay_on\n"
+                    "break {green}/brightness\nrepair\noff 1\n",
+                    1,
+                    "not broken: sys/class/leds/{green}/delay_on is reached through a directory "
+                    "link, not the simulator's; left in place",
+                    nullptr, " would follow a directory link\n", 2},
         HostileCase{"LinkedLedDirectory", Plant::kLinkedChannel, kRun, "on 1 FFFFFF\n", 2,
                     "sys/class/leds/{green} is a symbolic link where the tree needs a directory "
                     "of its own",
@@ -542,6 +614,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "#000000"},
         HostileCase{"LockHeld", Plant::kLockHeld, kRun, "on 1 FFFFFF\n", 2,
                     "another qorlight-sim has been using this root for 5 s", "#000000"},
+        HostileCase{"DanglingRoot", Plant::kDanglingRoot, kRun, "on 1 FFFFFF\n", 2,
+                    "qorlight-sim: cannot create qorlight-sim-root: qorlight-sim-root is a "
+                    "symbolic link to ",
+                    nullptr, ", which does not exist\n", 1},
         HostileCase{"ConcurrentSessions", Plant::kNothing,
                     "SIM run input >out 2>err & SIM run input >out2 2>err2; second=$?; "
                     "wait $!; first=$?; cat out2 >>out; cat err2 >>err; "
@@ -555,6 +631,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "qorlight-sim: cannot write the output: No space left on device", "#FF0000"},
         HostileCase{"ClosedOutput", Plant::kNothing, "SIM run <input >&- 2>err", "on 1 FF0000\n", 2,
                     "qorlight-sim: standard output is closed", "#000000"},
+        HostileCase{"OutputPipeWithoutReader", Plant::kPipeWithoutReader,
+                    "SIM run <input >&9 2>err", "on 1 FF0000\non 1 00FF00\n", 2,
+                    "qorlight-sim: cannot write the output: Broken pipe", "#FF0000"},
         HostileCase{"ClosedInput", Plant::kNothing, "SIM run <&- >out 2>err", "", 2,
                     "qorlight-sim: standard input is closed", nullptr},
         HostileCase{"DirectoryAsInput", Plant::kNothing, "SIM run <outside >out 2>err", "", 2,
