@@ -95,10 +95,10 @@ void LedTree::reset(const std::string& content) {
 
 void LedTree::set_max_brightness(const std::string& led, const std::string& content) {
   max_brightness_[led] = content;
-  const fs::path path = root_ / path_of(led + "/max_brightness");
-  fs::remove(path);
+  const std::string path = path_of(led + "/max_brightness");
+  fs::remove(root_ / path);
   std::string error;
-  succeed_or_throw(create_led_file(path.string(), content, error), error);
+  succeed_or_throw(create_led_file(path, content, error), error);
 }
 
 void LedTree::break_file(const std::string& name, FileFault fault) {
