@@ -53,6 +53,7 @@ void calls_from_threads(benchmark::State& state, const Call& call) {
   std::atomic<bool> failed{false};
   for (auto _ : state) {
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     for (int thread = 0; thread < threads; ++thread) {
       workers.emplace_back([&call, &failed] {
         for (int count = 0; count < kCallsPerThread; ++count) {
@@ -123,6 +124,7 @@ std::vector<std::string> arguments_with_defaults(int argc, char** argv) {
 int run(int argc, char** argv) {
   std::vector<std::string> arguments = arguments_with_defaults(argc, argv);
   std::vector<char*> pointers;
+  pointers.reserve(arguments.size());
   for (std::string& argument : arguments) {
     pointers.push_back(argument.data());
   }

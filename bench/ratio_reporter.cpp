@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -89,8 +91,9 @@ std::string summary_line(const Run& run) {
     const auto found = run.counters.find(counter);
     if (found != run.counters.end()) {
       char figure[32];
-      std::snprintf(figure, sizeof figure, "%.3f", found->second.value);
-      ratios += std::string("  ") + counter + " " + figure;
+      const int length = std::snprintf(figure, sizeof figure, "%.3f", found->second.value);
+      ratios +=
+          std::string("  ") + counter + " " + (length > 0 ? std::string(figure) : std::string("?"));
     }
   }
   if (ratios.empty()) {
@@ -145,12 +148,11 @@ void RatioReporter::Finalize() {
   }
   const auto& [variation, run] = largest_variation;
   if (variation > kSteadyVariation) {
-    char warning[256];
-    std::snprintf(warning, sizeof warning,
-                  "largest variation behind a ratio %.1f%% (%s): the machine was busy, so the "
-                  "ratios can be off by several percent\n",
-                  variation * 100, run.c_str());
-    GetOutputStream() << warning;
+    std::ostringstream warning;
+    warning << "largest variation behind a ratio " << std::fixed << std::setprecision(1)
+            << variation * 100 << "% (" << run
+            << "): the machine was busy, so the ratios can be off by several percent\n";
+    GetOutputStream() << warning.str();
   }
   ConsoleReporter::Finalize();
 }

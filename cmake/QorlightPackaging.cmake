@@ -115,6 +115,47 @@ add_custom_command(OUTPUT "${control_dir}/runtime/symbols"
   COMMENT "Writing the Debian symbols file of ${QORLIGHT_DEB_RUNTIME}" VERBATIM)
 add_custom_target(qorlight_debian_symbols ALL DEPENDS "${control_dir}/runtime/symbols")
 
+# `text` as lines of at most 79 bytes, broken between words, for a package's long description.
+function(qorlight_wrap_description out text)
+  string(REPLACE " " ";" words "${text}")
+  set(lines "")
+  set(line "")
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" length)
+    if(line STREQUAL "")
+      set(line "${word}")
+    elseif(length GREATER 79)
+      string(APPEND lines "${line}\n")
+      set(line "${word}")
+    else()
+      string(APPEND line " ${word}")
+    endif()
+  endforeach()
+  set(${out} "${lines}${line}" PARENT_SCOPE)
+endfunction()
+
+# What this build drives, as its packages say: one build is for the LEDs of one kind of board.
+qorlight_led_mode_field(mode_title configured TITLE)
+qorlight_led_mode_field(mode_writer configured WRITER)
+qorlight_led_mode_field(mode_leds configured LEDS)
+qorlight_led_mode_field(mode_index configured INDEX)
+if(mode_writer STREQUAL "multicolor")
+  list(GET mode_leds 0 device)
+  list(JOIN mode_index " " index)
+  set(drives "the multicolor LED class device ${device} under /sys/class/leds (multi_index \"${index}\")")
+else()
+  list(GET mode_leds 0 red)
+  list(GET mode_leds 1 green)
+  list(GET mode_leds 2 blue)
+  if(mode_leds STREQUAL "red;green;blue")
+    set(drives "the LED class devices red, green and blue under /sys/class/leds")
+  else()
+    set(drives "the LED class devices ${red} (red), ${green} (green) and ${blue} (blue) under /sys/class/leds")
+  endif()
+endif()
+qorlight_wrap_description(QORLIGHT_DEB_DRIVES
+  "qorlight shows a device's battery and notification lights and reports each failure as a status code and a record for the platform log service libzelog.so. This build (LED mode: ${mode_title}) drives ${drives}.")
+
 set(CPACK_COMPONENTS_ALL runtime development)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "${QORLIGHT_DEB_RUNTIME}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
@@ -123,9 +164,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     "${control_dir}/runtime/symbols" "${control_dir}/runtime/shlibs" "${debian_dir}/triggers")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 "driver library for the RGB indicator LED
-qorlight shows a device's battery and notification lights on the LED class
-devices red, green and blue under /sys/class/leds, and reports each failure
-as a status code and a record for the platform log service libzelog.so.
+${QORLIGHT_DEB_DRIVES}
 This package holds the shared library a light service links.")
 qorlight_package_docs(runtime ${QORLIGHT_DEB_RUNTIME})
 qorlight_package_debug_info(qorlight runtime ${QORLIGHT_DEB_RUNTIME}-dbg)
@@ -138,8 +177,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libqorlight-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
 "driver library for the RGB indicator LED - development files
-qorlight shows a device's battery and notification lights on the LED class
-devices red, green and blue under /sys/class/leds.
+${QORLIGHT_DEB_DRIVES}
 This package holds the headers, the link name libqorlight.so, the CMake
 package (qorlight::qorlight) and the pkg-config file qorlight.pc.")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)

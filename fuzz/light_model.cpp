@@ -41,7 +41,7 @@ bool LightModel::put(std::size_t device, FileRole role, std::string_view value, 
 }
 
 // Without triggers: brightness, then both delays when blinking. With them, a lit LED first
-// gets its trigger and, blinking, its delays; the brightness comes last.
+// gets the trigger "none" and its brightness, then, blinking, the trigger "timer" and its delays.
 bool LightModel::show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
                                Outcome& outcome) {
   const bool blink = on_time >= 1 && off_time >= 1;
@@ -55,11 +55,11 @@ bool LightModel::show_separate(std::size_t device, int32_t level, int32_t on_tim
   if (!layout_.selects_trigger()) {
     return brightness() && delays();
   }
-  if (level >= 1 &&
-      !(put(device, FileRole::kTrigger, blink ? "timer" : "none", outcome) && delays())) {
-    return false;
+  if (level < 1) {
+    return brightness();
   }
-  return brightness();
+  return put(device, FileRole::kTrigger, "none", outcome) && brightness() &&
+         (!blink || (put(device, FileRole::kTrigger, "timer", outcome) && delays()));
 }
 
 // Black is a brightness of 0 alone. Else no trigger, the intensities in multi_index order, full

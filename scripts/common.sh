@@ -32,3 +32,26 @@ BUILD_PACKAGES+=(libcli11-dev)
 
 # The number of parallel jobs for builds and tests.
 parallel_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Runs the build command "$@" with its output added to the file $BUILD_LOG. In a terminal, the build's
+# progress (ninja's "[done/all]") shows on one line of standard error meanwhile; elsewhere the
+# build is silent. On failure the end of the log is shown. Returns the build's status.
+build_quietly() {
+  local status=0
+  if [ -t 2 ]; then
+    "$@" 2>&1 | while IFS= read -r line; do
+      printf '%s\n' "$line" >>"$BUILD_LOG"
+      if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+        printf '\r\033[Kbuilding: %s of %s steps' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >&2
+      fi
+    done || status=$?
+    printf '\r\033[K' >&2
+  else
+    "$@" >>"$BUILD_LOG" 2>&1 || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$BUILD_LOG" >&2
+    echo "the build failed: the whole log is $BUILD_LOG" >&2
+  fi
+  return "$status"
+}

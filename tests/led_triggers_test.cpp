@@ -3,6 +3,7 @@
 // before. The tree starts without trigger files: the library creates them as any missing file.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ using led::G_BLUE_LED;
 using led::G_GREEN_LED;
 using led::G_RED_LED;
 using led::set_bright_control;
+using led::set_brightness_and_delay;
 
 /// One closed write: the file ("red/trigger") and what it holds afterwards.
 using Write = std::pair<std::string, std::string>;
@@ -31,14 +33,19 @@ class LedTriggersTest : public LightTest {
     writes.emplace(tree);  // watches the directories the fixture has just made anew
   }
 
-  /// Checks that exactly `expected` was written since the last check, in that order.
+  /// Checks that exactly `expected` was written since the last check, in that order, and that
+  /// each file holds what was written to it last.
   void expect_writes(const Writes& expected) {
     std::vector<std::string> names;
+    std::map<std::string, std::string> last;
     for (const Write& write : expected) {
       names.push_back(write.first);
-      EXPECT_EQ(tree.read(write.first), write.second) << write.first;
+      last[write.first] = write.second;
     }
     EXPECT_EQ(writes->take(), names);
+    for (const auto& [file, content] : last) {
+      EXPECT_EQ(tree.read(file), content) << file;
+    }
   }
 
   std::optional<WriteRecorder> writes;
@@ -54,7 +61,7 @@ struct ChannelCase {
 class ChannelWritesTest : public LedTriggersTest,
                           public ::testing::WithParamInterface<ChannelCase> {};
 
-TEST_P(ChannelWritesTest, TriggerGoesFirstAndBrightnessLast) {
+TEST_P(ChannelWritesTest, EndsAnyBlinkAndWritesTheLevelBeforeABlinkStarts) {
   const ChannelCase& channel = GetParam();
   ASSERT_EQ(set_bright_control(G_GREEN_LED, channel.brightness, channel.on_time, channel.off_time),
             0);
@@ -65,16 +72,28 @@ TEST_P(ChannelWritesTest, TriggerGoesFirstAndBrightnessLast) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, ChannelWritesTest,
     ::testing::Values(
+        ChannelCase{9,
+                    200,
+                    300,
+                    {{"green/trigger", "none"},
+                     {"green/brightness", "9"},
+                     {"green/trigger", "timer"},
+                     {"green/delay_on", "200"},
+                     {"green/delay_off", "300"}}},
         ChannelCase{1,
                     1,
                     1,
-                    {{"green/trigger", "timer"},
+                    {{"green/trigger", "none"},
+                     {"green/brightness", "1"},
+                     {"green/trigger", "timer"},
                      {"green/delay_on", "1"},
-                     {"green/delay_off", "1"},
-                     {"green/brightness", "1"}}},
+                     {"green/delay_off", "1"}}},
+        ChannelCase{255, 0, 0, {{"green/trigger", "none"}, {"green/brightness", "255"}}},
         ChannelCase{9, 500, 0, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
         ChannelCase{9, -5, 500, {{"green/trigger", "none"}, {"green/brightness", "9"}}},
         // Below 1 the brightness is written alone: writing it ends any trigger by itself.
+        ChannelCase{0, 200, 300, {{"green/brightness", "0"}}},
+        ChannelCase{0, 0, 0, {{"green/brightness", "0"}}},
         ChannelCase{-1, 200, 300, {{"green/brightness", "-1"}}}));
 
 TEST_F(LedTriggersTest, TriggerReplacesWhatTheFileHeld) {
@@ -107,16 +126,24 @@ TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ChannelFaultTest,
-    ::testing::Values(FaultCase{"blue/trigger", 7, 0, 0, "write trigger_file error", {}},
-                      FaultCase{"blue/delay_off",
-                                7,
-                                100,
-                                100,
-                                "write delay_off_file error",
-                                {"blue/trigger", "blue/delay_on"}},
-                      FaultCase{
-                          "blue/brightness", 7, 0, 0, "write led_file error", {"blue/trigger"}},
-                      FaultCase{"blue/brightness", 0, 100, 100, "write led_file error", {}}));
+    ::testing::Values(
+        FaultCase{"blue/trigger", 7, 100, 100, "write trigger_file error", {}},
+        FaultCase{"blue/trigger", 7, 0, 0, "write trigger_file error", {}},
+        FaultCase{"blue/delay_on",
+                  7,
+                  100,
+                  100,
+                  "write delay_on_file error",
+                  {"blue/trigger", "blue/brightness", "blue/trigger"}},
+        FaultCase{"blue/delay_off",
+                  7,
+                  100,
+                  100,
+                  "write delay_off_file error",
+                  {"blue/trigger", "blue/brightness", "blue/trigger", "blue/delay_on"}},
+        FaultCase{"blue/brightness", 7, 100, 100, "write led_file error", {"blue/trigger"}},
+        FaultCase{"blue/brightness", 7, 0, 0, "write led_file error", {"blue/trigger"}},
+        FaultCase{"blue/brightness", 0, 100, 100, "write led_file error", {}}));
 
 }  // namespace
 }  // namespace qorlight::testing

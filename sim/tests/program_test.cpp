@@ -374,9 +374,6 @@ struct HostileCase {
   const char* color;               ///< the color the LED files show afterwards, or null
   const char* repeated = nullptr;  ///< a part found `repeats` times in out and err together
   int repeats = 0;
-  /// The color where trigger-aware writes, which write a channel's trigger and delays before its
-  /// brightness, leave another; null when it is `color`.
-  const char* trigger_aware_color = nullptr;
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
@@ -527,10 +524,7 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
     EXPECT_EQ(count_of(outcome.out + outcome.err, in_mode(hostile.repeated)), hostile.repeats);
   }
   if (hostile.color != nullptr) {
-    const bool trigger_aware = kConfiguredLedMode.column == testing::kTriggers;
-    EXPECT_EQ(shown_color(), trigger_aware && hostile.trigger_aware_color != nullptr
-                                 ? hostile.trigger_aware_color
-                                 : hostile.color);
+    EXPECT_EQ(shown_color(), hostile.color);
   }
 }
 
@@ -561,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "break {blue}/delay_on\nrepair\non 1 00FFFF blink 5 5\n", 1,
                     "note: {blue}/delay_on is a directory, not the simulator's: left in place, "
                     "every write fails",
-                    "#00FFFF", nullptr, 0, "#00FF00"},
+                    "#00FFFF"},
         HostileCase{"DirectoryAtAFileAndTheTour", Plant::kDirectoryAtFile, "SIM demo >out 2>err",
                     "", 2,
                     "the tour needs the LED tree reset, and it cannot be: "
@@ -574,8 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "note: {green}/brightness is a symbolic link, not the simulator's", "<broken>"},
         HostileCase{"LinkToADirectory", Plant::kLinkToDirectory, kRun,
                     "on 1 FF0000 blink 5 5\nbreak {red}/delay_on\n", 1,
-                    "not broken: sys/class/leds/{red}/delay_on is a symbolic link", "#FF0000",
-                    nullptr, 0, "#000000"},
+                    "not broken: sys/class/leds/{red}/delay_on is a symbolic link", "#FF0000"},
         HostileCase{"Fifo", Plant::kFifoAtFile, kRun, "on 1 FF0000 blink 5 5\n", 1,
                     "library not called: its write to {red}/delay_off would wait for a reader",
                     "#000000"},

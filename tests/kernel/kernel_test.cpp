@@ -1,11 +1,13 @@
-// Runs inside the test VM: loads the qorlight_test_leds module with the LED set of the mode the
-// linked library was built for, drives the library on the kernel's own LED class, and checks
-// the outcome through sysfs and the module's log of what the LED core drove into each LED (or
-// sub-LED of the multicolor device).
+// Runs inside the test VM: loads the qorlight_test_leds module with the LEDs of the mode the
+// linked library was configured for (led_tree/configured_led_mode.h), drives the library on the
+// kernel's own LED class, and checks the outcome through sysfs and the module's log of what the
+// LED core drove into each LED (or sub-LED of the multicolor device).
 //
 // Usage: qorlight_kernel_test MODE MODULE.ko
-//   MODE names how the linked library was built (see kModes); MODULE.ko is loaded with that
-//   mode's LED set, and again after the cases that remove the LEDs.
+//   MODE is the row of the table of LED modes (cmake/QorlightLedMode.cmake) that the build was
+//   configured as; MODULE.ko is loaded with that mode's LEDs (and, for a multicolor LED, its
+//   multi_index), and again after the cases that remove the LEDs. The cases that run follow
+//   from the mode's writer (`cases_of`).
 //
 // Prints "KTEST PASS|FAIL <mode> <case>" per case and "KTEST SUMMARY <mode> pass=N fail=M".
 #include <fcntl.h>
@@ -27,10 +29,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "led_tree/configured_led_mode.h"
 #include "qorlight/qorlight.h"
 #include "zelog/zelog_test.h"
 
@@ -39,67 +43,104 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the module's log
-using Levels = std::array<unsigned, 3>;
+using Levels = std::array<unsigned, 3>;   // red, green, blue
+using qorlight::testing::kConfiguredLedMode;
+using qorlight::testing::LedColumn;
 
-/// What the linked library writes.
-enum class Writer {
-  kSeparate,    // three LEDs; a blink works only where the timer trigger is already active
-  kTriggers,    // three LEDs, selecting the timer trigger for a blink
-  kMulticolor,  // one multicolor LED, its trigger always written
-};
-
-/// One build of the library under test: the LED set the module provides for it, and the cases
-/// that apply.
-struct Mode {
-  const char* name;
-  const char* led_set;               // the module's leds= parameter
-  std::vector<std::string> devices;  // the LED class devices of the set
-  Writer writer;
-  const char* cases;  // googletest filter
-};
-
-const std::vector<std::string> kSeparateLeds = {"red", "green", "blue"};
-const std::vector<std::string> kNamedLeds = {"red:status", "green:status", "blue:status"};
-
-const std::array<Mode, 5> kModes = {{
-    {"default", "separate", kSeparateLeds, Writer::kSeparate,
-     "StockLeds.*:AnyMode*:UntriggeredBlink.*"},
-    {"triggers", "separate", kSeparateLeds, Writer::kTriggers,
-     "AnyMode*:SelectedTimer.*:*RequestChange.*"},
-    {"named", "named", kNamedLeds, Writer::kSeparate, "StockLeds.*:AnyMode*:UntriggeredBlink.*"},
-    {"named-triggers", "named", kNamedLeds, Writer::kTriggers, "AnyMode*:SelectedTimer.*"},
-    {"multicolor",
-     "multicolor",
-     {"rgb:status"},
-     Writer::kMulticolor,
-     "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
-     "*RequestChange.*"},
-}};
+/// The cases that apply to a writer, as a googletest filter. The LED class itself (StockLeds)
+/// is checked in the modes that leave triggers alone: a trigger-aware mode drives the same
+/// devices.
+const char* cases_of(LedColumn writer) {
+  switch (writer) {
+    case LedColumn::kSeparate:
+      return "StockLeds.*:AnyMode*:UntriggeredBlink.*";
+    case LedColumn::kTriggers:
+      return "AnyMode*:SelectedTimer.*:*RequestChange.*";
+    case LedColumn::kMulticolor:
+      return "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
+             "*RequestChange.*";
+    case LedColumn::kLedColumns:
+      break;
+  }
+  return "-*";  // no mode is of that column
+}
 
 constexpr const char* kModuleName = "qorlight_test_leds";
 constexpr const char* kLog = "/sys/module/qorlight_test_leds/parameters/log";
 constexpr int32_t kBlinkMs = 50;
 
-const Mode* mode = nullptr;
+/// The row of the table that names the build's mode, for the KTEST lines.
+const char* mode_name = nullptr;
 const char* module_path = nullptr;
 
-/// Loads the module with the mode's LED set; the error, or "" when loaded.
+bool multicolor() { return kConfiguredLedMode.column == LedColumn::kMulticolor; }
+std::size_t device_count() { return multicolor() ? 1 : kConfiguredLedMode.leds.size(); }
+const char* device_name(std::size_t device) { return kConfiguredLedMode.leds[device]; }
+
+/// `items` joined by `separator`.
+std::string joined(const std::array<const char*, 3>& items, const char* separator) {
+  std::string text;
+  for (const char* item : items) {
+    text += (text.empty() ? "" : separator) + std::string(item);
+  }
+  return text;
+}
+
+/// The module's parameters for the mode's LEDs, or "" when a name cannot be one (the kernel
+/// splits parameters at blanks and lists at commas).
+std::string module_parameters() {
+  for (const char* name : kConfiguredLedMode.leds) {
+    if (std::string_view(name).find_first_of(", \t\n\"") != std::string_view::npos) {
+      return "";
+    }
+  }
+  return multicolor() ? std::string("multicolor=") + device_name(0) +
+                            " index=" + joined(kConfiguredLedMode.multi_index, ",")
+                      : "leds=" + joined(kConfiguredLedMode.leds, ",");
+}
+
+/// Loads the module with the mode's LEDs; the error, or "" when loaded.
 std::string load_module() {
+  const std::string parameters = module_parameters();
+  if (parameters.empty()) {
+    return "an LED name holds a comma or a blank, which a module parameter cannot carry";
+  }
   const int fd = ::open(module_path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::strerror(errno);
   }
-  const std::string parameters = std::string("leds=") + mode->led_set;
   const long loaded = syscall(SYS_finit_module, fd, parameters.c_str(), 0);
   const int error = errno;
   ::close(fd);
   return loaded == 0 ? "" : std::strerror(error);
 }
 
-bool multicolor() { return mode->writer == Writer::kMulticolor; }
-std::size_t device_count() { return mode->devices.size(); }
+/// The levels of the module's LEDs in the order it logs them (the multicolor LED's sub-LEDs in
+/// multi_index order) as red, green, blue.
+Levels channels_of(const Levels& logged) {
+  if (!multicolor()) {
+    return logged;
+  }
+  Levels channels{};
+  for (std::size_t i = 0; i < logged.size(); ++i) {
+    channels[qorlight::testing::channel_of_color(kConfiguredLedMode.multi_index[i])] = logged[i];
+  }
+  return channels;
+}
 
-std::string led_dir(std::size_t device) { return "/sys/class/leds/" + mode->devices[device]; }
+/// `rgb` as the multicolor LED's multi_intensity: the three numbers in multi_index order.
+std::string intensities_of(const Levels& rgb) {
+  std::string text;
+  for (const char* color : kConfiguredLedMode.multi_index) {
+    text +=
+        (text.empty() ? "" : " ") + std::to_string(rgb[qorlight::testing::channel_of_color(color)]);
+  }
+  return text;
+}
+
+std::string led_dir(std::size_t device) {
+  return "/sys/class/leds/" + std::string(device_name(device));
+}
 std::string led_file(std::size_t device, const char* file) { return led_dir(device) + "/" + file; }
 
 /// The file's content without its line end, or "<missing>".
@@ -207,7 +248,9 @@ Log read_log() {
     }
     unsigned long long ns = 0;
     Drive drive;
-    fields >> ns >> drive.driven >> drive.levels[0] >> drive.levels[1] >> drive.levels[2];
+    Levels logged{};
+    fields >> ns >> drive.driven >> logged[0] >> logged[1] >> logged[2];
+    drive.levels = channels_of(logged);
     drive.at = Clock::time_point(std::chrono::nanoseconds(ns));
     log.drives.push_back(drive);
   }
@@ -362,8 +405,8 @@ class LedClassTest : public ::testing::Test {
   }
 
   static void expect_delays(std::size_t device, const std::string& on, const std::string& off) {
-    EXPECT_EQ(read_file(led_file(device, "delay_on")), on) << mode->devices[device];
-    EXPECT_EQ(read_file(led_file(device, "delay_off")), off) << mode->devices[device];
+    EXPECT_EQ(read_file(led_file(device, "delay_on")), on) << device_name(device);
+    EXPECT_EQ(read_file(led_file(device, "delay_off")), off) << device_name(device);
   }
 };
 
@@ -407,7 +450,7 @@ class MissingLedsTest : public LightTest {
   void TearDown() override { EXPECT_EQ(load_module(), "") << module_path; }
 };
 
-// ---- The kernel's LED class itself, as the library meets it (first device of each set) ---------
+// ---- The kernel's LED class itself, as the library meets it (first device of the mode) --------
 
 using StockLeds = LedClassTest;
 
@@ -418,9 +461,8 @@ TEST_F(StockLeds, TheClassEntryIsALinkItsFilesAreNot) {
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   std::array<char, PATH_MAX> target{};
   ASSERT_GT(::readlink(entry.c_str(), target.data(), target.size() - 1), 0);
-  EXPECT_NE(std::string(target.data()).find("/devices/virtual/leds/" + mode->devices[0]),
-            std::string::npos)
-      << target.data();
+  const std::string device_path = std::string("/devices/virtual/leds/") + device_name(0);
+  EXPECT_NE(std::string(target.data()).find(device_path), std::string::npos) << target.data();
   std::vector<const char*> files = {"brightness", "max_brightness", "trigger"};
   if (multicolor()) {
     files.insert(files.end(), {"multi_index", "multi_intensity"});
@@ -478,7 +520,7 @@ TEST_F(StockLeds, OnlyTheLedAttributesCanBeOpened) {
 using StockMulticolor = LedClassTest;
 
 TEST_F(StockMulticolor, IntensitiesAreThreeNumbersInIndexOrder) {
-  EXPECT_EQ(read_file(led_file(0, "multi_index")), "red green blue");
+  EXPECT_EQ(read_file(led_file(0, "multi_index")), joined(kConfiguredLedMode.multi_index, " "));
   EXPECT_EQ(read_file(led_file(0, "max_brightness")), "255");
   const std::string intensities = led_file(0, "multi_intensity");
   EXPECT_TRUE(write_file(intensities, "255 0 128").ok());
@@ -493,12 +535,12 @@ TEST_F(StockMulticolor, IntensitiesAreThreeNumbersInIndexOrder) {
 }
 
 TEST_F(StockMulticolor, EachSubLedGetsBrightnessTimesItsIntensity) {
-  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "255 0 100").ok());
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities_of({255, 0, 100})).ok());
   ASSERT_TRUE(write_file(led_file(0, "brightness"), "128").ok());
   EXPECT_EQ(levels(), (Levels{128, 0, 50})) << "brightness * intensity / 255, rounded";
   ASSERT_TRUE(write_file(led_file(0, "brightness"), "255").ok());
   EXPECT_EQ(levels(), (Levels{255, 0, 100}));
-  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "10 20 30").ok());
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities_of({10, 20, 30})).ok());
   EXPECT_EQ(levels(), (Levels{10, 20, 30})) << "applied by the write itself while not blinking";
 }
 
@@ -525,7 +567,7 @@ TEST_F(StockMulticolor, NoneStopsABlinkAtOnceAndDarkens) {
 // Why a new color is not written into a running blink: the intensities wait for the blink's
 // next edge, so the old color stays for the rest of the on phase after the write returned.
 TEST_F(StockMulticolor, IntensitiesWrittenWhileBlinkingWaitForTheNextEdge) {
-  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "255 128 0").ok());
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities_of({255, 128, 0})).ok());
   ASSERT_TRUE(write_file(led_file(0, "brightness"), "255").ok());
   ASSERT_TRUE(write_file(led_file(0, "trigger"), "timer").ok());
   ASSERT_TRUE(write_file(led_file(0, "delay_on"), "1000").ok());
@@ -539,7 +581,7 @@ TEST_F(StockMulticolor, IntensitiesWrittenWhileBlinkingWaitForTheNextEdge) {
     std::this_thread::sleep_for(5ms);
   }
   ASSERT_EQ(levels(), (Levels{255, 128, 0}));
-  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "0 64 255").ok());
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities_of({0, 64, 255})).ok());
   EXPECT_EQ(read_log().drives.size(), 1U) << "the write drove nothing";
   EXPECT_EQ(levels(), (Levels{255, 128, 0})) << "the old color is still on";
   std::this_thread::sleep_for(1500ms);
@@ -584,6 +626,13 @@ const Transition kTransitions[] = {
     {"SteadyToBlack", effect_of(0xFF8000), effect_of(0x000000), steady_rgb(0)},
     {"BlinkToTurnOff", blink_of(0xFF8000), std::nullopt, steady_rgb(0)},
     {"BlackToBlink", effect_of(0x000000), blink_of(0x20C040), blinking_rgb(0x20C040)},
+    // Every channel lit before and after, at another level. A blink starts at the level the LED
+    // has, and a level written while a software blink runs waits for the blink's next on edge,
+    // so a blink started before the new level is written shows the old one until an edge;
+    // phases of 100 ms and more leave the time to see it.
+    {"LitSteadyToBlink", effect_of(0x7F7F7F), blink_of(0x10FF40, 100, 100), blinking_rgb(0x10FF40)},
+    {"LitBlinkToBlink", blink_of(0x7F7F7F, 100, 100), blink_of(0x10FF40, 200, 100),
+     blinking_rgb(0x10FF40)},
 };
 
 /// Long enough for several periods of every blink in the table.
@@ -617,8 +666,7 @@ bool write_in_order(const Request& request) {
   } else {
     const auto& color = request->light_color.color_value;
     writes = {{"trigger", "none"},
-              {"multi_intensity", std::to_string(color.red) + " " + std::to_string(color.green) +
-                                      " " + std::to_string(color.blue)},
+              {"multi_intensity", intensities_of({color.red, color.green, color.blue})},
               {"brightness", "255"}};
     if (request->flash_effect.flash_mode != 0) {
       writes.insert(writes.end(), {{"trigger", "timer"},
@@ -703,8 +751,9 @@ using AnyModeMissingLeds = MissingLedsTest;
 
 TEST_F(AnyModeMissingLeds, TurnOnFailsAtTheFirstWriteAndTurnOffAtEachBrightness) {
   // The first file each build writes, and the device a failure is reported for.
-  const char* const first_record =
-      mode->writer == Writer::kSeparate ? "write led_file error" : "write trigger_file error";
+  const char* const first_record = kConfiguredLedMode.column == LedColumn::kSeparate
+                                       ? "write led_file error"
+                                       : "write trigger_file error";
   const char* const device_record =
       multicolor() ? "operate G_RGB_LED error" : "operate G_RED_LED error";
   EXPECT_EQ(turn_on(1, effect_of(0x010101)), -1);
@@ -814,22 +863,32 @@ TEST_F(UntriggeredBlink, FailsAfterATurnOff) {
 class KtestLines : public ::testing::EmptyTestEventListener {
  public:
   void OnTestEnd(const ::testing::TestInfo& info) override {
-    std::printf("KTEST %s %s %s.%s\n", info.result()->Passed() ? "PASS" : "FAIL", mode->name,
+    std::printf("KTEST %s %s %s.%s\n", info.result()->Passed() ? "PASS" : "FAIL", mode_name,
                 info.test_suite_name(), info.name());
     std::fflush(stdout);
   }
 
   void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
-    std::printf("KTEST SUMMARY %s pass=%d fail=%d\n", mode->name, unit.successful_test_count(),
+    std::printf("KTEST SUMMARY %s pass=%d fail=%d\n", mode_name, unit.successful_test_count(),
                 unit.failed_test_count());
     std::fflush(stdout);
   }
 };
 
-const Mode* mode_named(const std::string& name) {
-  const auto found = std::find_if(kModes.begin(), kModes.end(),
-                                  [&](const Mode& candidate) { return name == candidate.name; });
-  return found == kModes.end() ? nullptr : &*found;
+/// Whether `name` is the row of the table that the build is configured as.
+bool configured_as(std::string_view name) {
+  for (const qorlight::testing::LedMode& row : qorlight::testing::kLedModes) {
+    if (name == row.name) {
+      const auto same = [](const std::array<const char*, 3>& left,
+                           const std::array<const char*, 3>& right) {
+        return std::equal(left.begin(), left.end(), right.begin(),
+                          [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
+      };
+      return row.column == kConfiguredLedMode.column && same(row.leds, kConfiguredLedMode.leds) &&
+             same(row.multi_index, kConfiguredLedMode.multi_index);
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -837,15 +896,9 @@ const Mode* mode_named(const std::string& name) {
 
 int main(int argc, char** argv) {
   namespace kt = qorlight::kernel_test;
-  kt::mode = argc >= 3 ? kt::mode_named(argv[1]) : nullptr;
-  if (kt::mode == nullptr) {
-    std::fprintf(stderr, "usage: %s default|triggers|named|named-triggers|multicolor MODULE.ko\n",
-                 argv[0]);
-    return 2;
-  }
   // Set before initialisation, which picks the result printer by them; a --gtest_filter given
   // on the command line still wins.
-  ::testing::GTEST_FLAG(filter) = kt::mode->cases;
+  ::testing::GTEST_FLAG(filter) = kt::cases_of(kt::kConfiguredLedMode.column);
   ::testing::GTEST_FLAG(brief) = true;
   ::testing::GTEST_FLAG(color) = "no";
   ::testing::InitGoogleTest(&argc, argv);
@@ -853,17 +906,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s MODE MODULE.ko [--gtest_...]\n", argv[0]);
     return 2;
   }
+  kt::mode_name = argv[1];
   kt::module_path = argv[2];
+  if (!kt::configured_as(kt::mode_name)) {
+    std::printf(
+        "KTEST FAIL %s setup: this program is built for the LED mode \"%s\", which is not "
+        "the table's %s\n",
+        kt::mode_name, kt::kConfiguredLedMode.title, kt::mode_name);
+    return 1;
+  }
   const std::string load_error = kt::load_module();
   if (!load_error.empty()) {
-    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::mode->name, kt::module_path,
+    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::mode_name, kt::module_path,
                 load_error.c_str());
     return 1;
   }
   ::testing::UnitTest::GetInstance()->listeners().Append(new kt::KtestLines);
   const int result = RUN_ALL_TESTS();
   if (syscall(SYS_delete_module, kt::kModuleName, O_NONBLOCK) != 0) {
-    std::printf("KTEST FAIL %s teardown: unload %s: %s\n", kt::mode->name, kt::kModuleName,
+    std::printf("KTEST FAIL %s teardown: unload %s: %s\n", kt::mode_name, kt::kModuleName,
                 std::strerror(errno));
     return 1;
   }

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0
 /*
  * LED class devices with no hardware behind them, for testing the light library against the
- * kernel's own LED core. The parameter "leds" picks the set:
- *   separate    (default) "red", "green" and "blue";
- *   named       "red:status", "green:status" and "blue:status";
- *   multicolor  one device "rgb:status" of the kernel's led-class-multicolor module, sub-LEDs
- *               in multi_index order "red green blue", max_brightness 255, intensities
- *               255 at load.
- * They set brightness only and cannot blink by themselves, so the core's timer trigger blinks
- * them in software.
+ * kernel's own LED core. The parameters pick the devices:
+ *   leds=RED,GREEN,BLUE      three LED class devices of those names (default red,green,blue);
+ *   multicolor=NAME          instead, one device NAME of the kernel's led-class-multicolor
+ *   index=COLOR,COLOR,COLOR  module, its sub-LEDs of these colors (red, green and blue, each
+ *                            once; default red,green,blue) in this order, which is the order of
+ *                            its multi_index and multi_intensity; intensities 255 at load.
+ * Every device has max_brightness 255. They set brightness only and cannot blink by themselves,
+ * so the core's timer trigger blinks them in software.
  *
  * What the core drove is logged. Reading the parameter "log" gives one line per entry,
  *   <CLOCK_MONOTONIC ns> <driven> <level 0> <level 1> <level 2>
- * with the levels of the three LEDs in the order above (of the sub-LEDs, for the multicolor
- * device) after the drive, and <driven> the bit mask of the LEDs it set (1 << LED for one of
- * the separate LEDs; 7 for the multicolor device, whose every drive sets all its sub-LEDs).
- * Writing anything to "log" restarts it with one entry of the present levels and mask 0.
- * Drives past the log's room are not kept; a last line "lost <count>" says how many.
+ * with the levels of the three LEDs in the order of "leds" (of the sub-LEDs in the order of
+ * "index", for the multicolor device) after the drive, and <driven> the bit mask of the LEDs it
+ * set (1 << LED for one of the separate LEDs; 7 for the multicolor device, whose every drive
+ * sets all its sub-LEDs). Writing anything to "log" restarts it with one entry of the present
+ * levels and mask 0. Drives past the log's room are not kept; a last line "lost <count>" says
+ * how many.
  */
 #include <linux/compiler.h>
 #include <linux/kernel.h>
@@ -30,9 +31,20 @@
 
 enum { LED_COUNT = 3, LOG_SIZE = 64 };
 
-static char *leds = "separate";
-module_param(leds, charp, 0444);
-MODULE_PARM_DESC(leds, "the LED set: separate, named or multicolor");
+static char *led_names[LED_COUNT] = { "red", "green", "blue" };
+static unsigned int led_name_count = LED_COUNT;
+module_param_array_named(leds, led_names, charp, &led_name_count, 0444);
+MODULE_PARM_DESC(leds, "the names of the three separate LEDs (default red,green,blue)");
+
+static char *multicolor_name;
+module_param_named(multicolor, multicolor_name, charp, 0444);
+MODULE_PARM_DESC(multicolor, "the name of one multicolor LED to register instead of three LEDs");
+
+static char *subled_colors[LED_COUNT] = { "red", "green", "blue" };
+static unsigned int subled_color_count = LED_COUNT;
+module_param_array_named(index, subled_colors, charp, &subled_color_count, 0444);
+MODULE_PARM_DESC(index,
+		 "the multicolor LED's sub-LED colors in multi_index order (default red,green,blue)");
 
 struct log_entry {
 	u64 ns;
@@ -121,9 +133,6 @@ static void test_led_set(struct led_classdev *cdev, enum led_brightness brightne
 	spin_unlock_irqrestore(&log_lock, flags);
 }
 
-static const char *const separate_names[LED_COUNT] = { "red", "green", "blue" };
-static const char *const named_names[LED_COUNT] = { "red:status", "green:status",
-						    "blue:status" };
 static struct test_led test_leds[LED_COUNT];
 
 static void unregister_leds(unsigned int count)
@@ -132,14 +141,19 @@ static void unregister_leds(unsigned int count)
 		led_classdev_unregister(&test_leds[count].cdev);
 }
 
-static int register_leds(const char *const names[LED_COUNT])
+static int register_leds(void)
 {
 	unsigned int i;
 	int err;
 
+	if (led_name_count != LED_COUNT) {
+		pr_err("qorlight_test_leds: leds= needs %u names, got %u\n", LED_COUNT,
+		       led_name_count);
+		return -EINVAL;
+	}
 	for (i = 0; i < LED_COUNT; i++) {
 		test_leds[i] = (struct test_led){
-			.cdev = { .name = names[i], .max_brightness = 255,
+			.cdev = { .name = led_names[i], .max_brightness = 255,
 				  .brightness_set = test_led_set },
 			.index = i,
 		};
@@ -154,22 +168,18 @@ static int register_leds(const char *const names[LED_COUNT])
 
 /* ---- The multicolor LED ----------------------------------------------------------------- */
 
-static struct mc_subled rgb_subleds[LED_COUNT] = {
-	{ .color_index = LED_COLOR_ID_RED, .intensity = 255 },
-	{ .color_index = LED_COLOR_ID_GREEN, .intensity = 255 },
-	{ .color_index = LED_COLOR_ID_BLUE, .intensity = 255 },
-};
+static struct mc_subled multicolor_subleds[LED_COUNT];
 
-static void rgb_led_set(struct led_classdev *cdev, enum led_brightness brightness);
+static void multicolor_led_set(struct led_classdev *cdev, enum led_brightness brightness);
 
-static struct led_classdev_mc rgb_led = {
-	.led_cdev = { .name = "rgb:status", .max_brightness = 255, .brightness_set = rgb_led_set },
+static struct led_classdev_mc multicolor_led = {
+	.led_cdev = { .max_brightness = 255, .brightness_set = multicolor_led_set },
 	.num_colors = LED_COUNT,
-	.subled_info = rgb_subleds,
+	.subled_info = multicolor_subleds,
 };
 
 /* Each sub-LED gets brightness * intensity / max_brightness, as the class computes it. */
-static void rgb_led_set(struct led_classdev *cdev, enum led_brightness brightness)
+static void multicolor_led_set(struct led_classdev *cdev, enum led_brightness brightness)
 {
 	struct led_classdev_mc *mc = lcdev_to_mccdev(cdev);
 	unsigned long flags;
@@ -183,27 +193,49 @@ static void rgb_led_set(struct led_classdev *cdev, enum led_brightness brightnes
 	spin_unlock_irqrestore(&log_lock, flags);
 }
 
-static bool multicolor;
+/* The LED_COLOR_ID_ of a color of "index", or -1. */
+static int color_id(const char *color)
+{
+	if (!strcmp(color, "red"))
+		return LED_COLOR_ID_RED;
+	if (!strcmp(color, "green"))
+		return LED_COLOR_ID_GREEN;
+	if (!strcmp(color, "blue"))
+		return LED_COLOR_ID_BLUE;
+	return -1;
+}
+
+static int register_multicolor(void)
+{
+	unsigned int seen = 0;
+	unsigned int i;
+
+	for (i = 0; i < subled_color_count; i++) {
+		const int id = color_id(subled_colors[i]);
+
+		if (id < 0 || (seen & BIT(id)))
+			break;
+		seen |= BIT(id);
+		multicolor_subleds[i] = (struct mc_subled){ .color_index = id, .intensity = 255 };
+	}
+	if (subled_color_count != LED_COUNT || i != LED_COUNT) {
+		pr_err("qorlight_test_leds: index= must name red, green and blue, each once\n");
+		return -EINVAL;
+	}
+	multicolor_led.led_cdev.name = multicolor_name;
+	return led_classdev_multicolor_register(NULL, &multicolor_led);
+}
 
 static int __init test_leds_init(void)
 {
 	log_restart(NULL, NULL);
-	if (!strcmp(leds, "separate"))
-		return register_leds(separate_names);
-	if (!strcmp(leds, "named"))
-		return register_leds(named_names);
-	if (!strcmp(leds, "multicolor")) {
-		multicolor = true;
-		return led_classdev_multicolor_register(NULL, &rgb_led);
-	}
-	pr_err("qorlight_test_leds: leds=%s is none of separate, named, multicolor\n", leds);
-	return -EINVAL;
+	return multicolor_name ? register_multicolor() : register_leds();
 }
 
 static void __exit test_leds_exit(void)
 {
-	if (multicolor)
-		led_classdev_multicolor_unregister(&rgb_led);
+	if (multicolor_name)
+		led_classdev_multicolor_unregister(&multicolor_led);
 	else
 		unregister_leds(LED_COUNT);
 }

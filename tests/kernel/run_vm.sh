@@ -4,7 +4,8 @@
 # (TCG) with an initramfs holding them, and reads the results off the serial console. Fails
 # unless each mode reports a clean summary.
 #
-# Usage: run_vm.sh [MODE...]   (default: every mode below)
+# Usage: run_vm.sh [MODE...]   (default: every mode of the table of LED modes,
+#                                cmake/QorlightLedMode.cmake, by its name there)
 #
 # Needs: a kernel image in /boot with its headers in /usr/src and modules in /lib/modules
 # (linux-image-amd64, linux-headers-amd64), qemu-system-x86, busybox-static, cpio, kmod, make,
@@ -13,31 +14,27 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly all_modes=(default triggers named named-triggers multicolor)
 readonly vm_timeout_s=360  # the VM takes about 95 s
 work=build/kernel-vm
 mkdir -p "$work"
 
-# The configure options of a mode, every LED option given, so a reused build directory keeps
-# none of another mode's.
-mode_options() {
-  local triggers=OFF red=red green=green blue=blue multicolor=
-  case $1 in
-    default) ;;
-    triggers) triggers=ON ;;
-    named) red=red:status green=green:status blue=blue:status ;;
-    named-triggers) triggers=ON red=red:status green=green:status blue=blue:status ;;
-    multicolor) multicolor=rgb:status ;;
-    *) echo "run_vm: unknown mode $1 (modes: ${all_modes[*]})" >&2; return 1 ;;
-  esac
-  echo "-DQORLIGHT_LED_TRIGGERS=$triggers -DQORLIGHT_LED_RED=$red -DQORLIGHT_LED_GREEN=$green" \
-    "-DQORLIGHT_LED_BLUE=$blue -DQORLIGHT_LED_MULTICOLOR=$multicolor"
-}
+# The table: a line per mode, its name, title, writer, then its -D settings, tab-separated.
+cmake -DOUT="$work/led_modes.txt" -P cmake/write_led_modes.cmake >/dev/null
+declare -A mode_row=()
+all_modes=()
+while IFS= read -r line; do
+  name=${line%%$'\t'*}
+  mode_row[$name]=$line
+  all_modes+=("$name")
+done <"$work/led_modes.txt"
 
 modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=("${all_modes[@]}")
 for mode in "${modes[@]}"; do
-  mode_options "$mode" >/dev/null
+  if [ -z "${mode_row[$mode]+set}" ]; then
+    echo "run_vm: unknown mode $mode (modes: ${all_modes[*]})" >&2
+    exit 1
+  fi
 done
 
 # The newest kernel that has both its headers and its modules.
@@ -64,9 +61,10 @@ make -s -C "/usr/src/linux-headers-$kernel_version" M="$PWD/$work/module" module
 
 programs=()
 for mode in "${modes[@]}"; do
-  # shellcheck disable=SC2046 # the options are words without blanks
+  # Every LED setting of the row, so that a reused build directory keeps none of another mode's.
+  IFS=$'\t' read -r -a row <<<"${mode_row[$mode]}"
   cmake -S . -B "$work/$mode" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQORLIGHT_WARNINGS_AS_ERRORS=ON $(mode_options "$mode") >/dev/null
+    -DQORLIGHT_WARNINGS_AS_ERRORS=ON "${row[@]:3}" >/dev/null
   cmake --build "$work/$mode" -j "$(parallel_jobs)" --target qorlight_kernel_test
   programs+=("$mode=$work/$mode/tests/kernel/qorlight_kernel_test")
 done

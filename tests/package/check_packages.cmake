@@ -79,12 +79,28 @@ function(overrides package)
   set(overrides "usr/share/lintian/overrides/${package}" PARENT_SCOPE)
 endfunction()
 
+# Every package's copyright file gives the MIT license (Debian's name for it: Expat).
+function(check_copyright name)
+  find_package_file(${name})
+  set(root "${OUT}/copyright-${name}")
+  run(dpkg-deb -x "${deb}" "${root}")
+  file(READ "${root}/usr/share/doc/${name}/copyright" copyright)
+  if(NOT copyright MATCHES "\nFiles: \\*\nCopyright: [0-9]+ The qorlight authors\nLicense: Expat\n"
+     OR NOT copyright MATCHES "\nLicense: Expat\n Permission is hereby granted, free of charge")
+    fail("${name}: its copyright file does not give the MIT (Expat) license:\n${copyright}")
+  endif()
+  message(STATUS "${name}: copyright: MIT (Expat)")
+endfunction()
+
 docs(${runtime})
 overrides(${runtime})
 check_contents(${runtime} ${docs} ${overrides}
   "${lib}/libqorlight.so.${VERSION}"
   "${lib}/libqorlight.so.${SOVERSION} -> libqorlight.so.${VERSION}")
 check_field(${runtime} Section "^libs$")
+# One build is for one board: the description names the LED mode and devices of this build.
+check_field(${runtime} Description "This build \\(LED mode: ${LED_MODE_TITLE}\\)[ \n]+drives[ \n]+the")
+check_field(libqorlight-dev Description "This build \\(LED mode: ${LED_MODE_TITLE}\\)[ \n]+drives[ \n]+the")
 check_field(${runtime} Depends "^libzelog, .*libc6 .*libstdc\\+\\+6")
 
 file(GLOB headers RELATIVE "${HEADERS}" "${HEADERS}/*.h")
@@ -131,6 +147,9 @@ function(check_debug_info name library)
 endfunction()
 
 check_debug_info(${runtime} "${lib}/libqorlight.so.${VERSION}")
+foreach(package ${runtime} libqorlight-dev ${runtime}-dbg)
+  check_copyright(${package})
+endforeach()
 
 if(WITH_STANDIN)
   docs(libzelog-standin)

@@ -16,17 +16,17 @@ bool write_channel(const ChannelFiles& files, int32_t brightness, int32_t on_tim
                    int32_t off_time) {
   const bool blinking = blinks(on_time, off_time);
   if constexpr (kSelectsTrigger) {
-    // A brightness of 0 ends any trigger by itself. Else the trigger goes first: it is what
-    // makes the kernel offer the delay files, and it must be gone before a steady brightness.
-    if (brightness >= 1) {
-      if (!write_trigger(files.trigger_file, blinking ? "timer" : "none")) {
-        return false;
-      }
-      if (blinking && !write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time)) {
-        return false;
-      }
+    // A brightness of 0 ends any trigger by itself. Else "none" first: it ends a running blink,
+    // into which the kernel would take the new level only at its next on edge. The timer then
+    // starts the blink at the level just written, and offers the delay files.
+    if (brightness < 1) {
+      return write_brightness(files.led_file, brightness);
     }
-    return write_brightness(files.led_file, brightness);
+    return write_trigger(files.trigger_file, "none") &&
+           write_brightness(files.led_file, brightness) &&
+           (!blinking ||
+            (write_trigger(files.trigger_file, "timer") &&
+             write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time)));
   } else {
     return write_brightness(files.led_file, brightness) &&
            (!blinking ||

@@ -18,9 +18,10 @@ enum LedChannel : int32_t {
 /// Sets one channel, blinking when the times blink (`blinks`), else steady. Writes, in this order:
 /// - the default build: `brightness` to its brightness file, then, when blinking, `on_time` to
 ///   delay_on and `off_time` to delay_off;
-/// - a build that selects triggers (`kSelectsTrigger`): for a brightness of at least 1, "timer"
-///   (blinking) or "none" (steady) to its trigger file, then, when blinking, the two times as
-///   above; then the brightness. A brightness below 1 is written alone.
+/// - a build that selects triggers (`kSelectsTrigger`): for a brightness of at least 1, "none"
+///   to its trigger file, then the brightness, then, when blinking, "timer" to the trigger file
+///   and the two times as above, so that the LED shows the new level from the moment the call
+///   returns. A brightness below 1 is written alone.
 /// Stops at the first failed write and returns -1 after logging that file's record (the records of
 /// `LightObj::turn_on_light`); -1 with "set bright control parameter err" for a channel other
 /// than 1, 2 and 3, writing nothing. Else returns 0.
