@@ -98,15 +98,5 @@ TEST(MaximumFileKindsTest, OnlyARegularFileOrAttributeIsRead) {
   EXPECT_EQ(led::read_max_brightness(path.c_str(), max), -1) << "a directory";
 }
 
-TEST(LedMaximumTest, ABuiltInMaximumReadsNothing) {
-  LedTree tree;
-  LogCapture log;
-  led::LedMaximum maximum(4095);
-  int32_t max = 0;
-  EXPECT_TRUE(maximum.get("sys/class/leds/nothing/max_brightness", max));
-  EXPECT_EQ(max, 4095);
-  EXPECT_TRUE(log.records().empty());
-}
-
 }  // namespace
 }  // namespace qorlight::led

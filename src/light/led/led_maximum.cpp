@@ -6,16 +6,13 @@
 
 namespace qorlight::led {
 
-bool LedMaximum::get(const char* max_brightness_file, int32_t& max) {
-  if (known_ == 0) {
-    int32_t read = 0;
-    if (read_max_brightness(max_brightness_file, read) != kStatusSuccess) {
-      log::print_log(log::LogLevel::kError, "read max_brightness_file error");
-      return false;
-    }
-    known_ = read;
+bool LedMaximum::read(const char* max_brightness_file) {
+  int32_t max = 0;
+  if (read_max_brightness(max_brightness_file, max) != kStatusSuccess) {
+    log::print_log(log::LogLevel::kError, "read max_brightness_file error");
+    return false;
   }
-  max = known_;
+  known_ = max;
   return true;
 }
 

@@ -17,21 +17,26 @@ constexpr int32_t level_of(uint32_t byte, int32_t max) {
   return level < 1 ? 1 : static_cast<int32_t>(level);
 }
 
-/// One LED's max_brightness: the build's, or read from the LED's max_brightness file by the first
-/// call that needs it and kept for the life of the process. Not thread-safe: the light operations
-/// that reach it hold the light lock.
+/// One LED's max_brightness where the build reads it (QORLIGHT_LED_MAX_BRIGHTNESS auto): read from
+/// the LED's max_brightness file by the first call that needs it and kept for the life of the
+/// process. Not thread-safe: the light operations that reach it hold the light lock.
 class LedMaximum {
  public:
-  /// `built_in` is the build's maximum, or 0 to read it.
-  constexpr explicit LedMaximum(int32_t built_in) : known_(built_in) {}
-
   /// Sets `max` to the maximum, reading `max_brightness_file` first when it is not known yet.
   /// False after logging "read max_brightness_file error" when the file cannot be read or holds
   /// no maximum; nothing is kept then, so the next call reads it again.
-  bool get(const char* max_brightness_file, int32_t& max);
+  bool get(const char* max_brightness_file, int32_t& max) {
+    if (known_ == 0 && !read(max_brightness_file)) {
+      return false;
+    }
+    max = known_;
+    return true;
+  }
 
  private:
-  int32_t known_;  // 0 while not known
+  bool read(const char* max_brightness_file);
+
+  int32_t known_ = 0;  // 0 while not known
 };
 
 }  // namespace qorlight::led

@@ -18,7 +18,17 @@ namespace {
 // "2147483647 2147483647 2147483647".
 constexpr std::size_t kMaxIntensitiesLength = 32;
 
-LedMaximum led_maximum(kMaxBrightness);
+LedMaximum led_maximum;  // read only where the build fixes no maximum
+
+// Sets `max` to the LED's maximum: the build's, or the LED's own.
+bool max_of_led(int32_t& max) {
+  if constexpr (kMaxBrightness != 0) {
+    max = kMaxBrightness;
+    return true;
+  } else {
+    return led_maximum.get(kMulticolorFiles.max_brightness_file, max);
+  }
+}
 
 // The levels of the color's bytes on an LED of maximum `max`, in multi_index order, separated by
 // spaces ("255 0 128").
@@ -52,9 +62,8 @@ bool show_color(uint32_t color, int32_t on_time, int32_t off_time) {
     return write_brightness(files.led_file, 0);
   }
   int32_t max = 0;
-  if (!led_maximum.get(files.max_brightness_file, max) ||
-      !write_trigger(files.trigger_file, "none") || !write_intensities(color, max) ||
-      !write_brightness(files.led_file, max)) {
+  if (!max_of_led(max) || !write_trigger(files.trigger_file, "none") ||
+      !write_intensities(color, max) || !write_brightness(files.led_file, max)) {
     return false;
   }
   return !blinks(on_time, off_time) ||

@@ -46,9 +46,18 @@ constexpr std::array<ColorChannel, 3> kColorChannels = {{
     {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
 }};
 
-// Red, green and blue, in channel order.
-std::array<LedMaximum, 3> led_maxima = {LedMaximum(kMaxBrightness), LedMaximum(kMaxBrightness),
-                                        LedMaximum(kMaxBrightness)};
+// Red, green and blue, in channel order; read only where the build fixes no maximum.
+std::array<LedMaximum, 3> led_maxima;
+
+// Sets `max` to the maximum of channel `index` (0 red): the build's, or the LED's own.
+bool max_of(std::size_t index, int32_t& max) {
+  if constexpr (kMaxBrightness != 0) {
+    max = kMaxBrightness;
+    return true;
+  } else {
+    return led_maxima[index].get(kChannelFiles[index].max_brightness_file, max);
+  }
+}
 
 }  // namespace
 
@@ -67,7 +76,7 @@ int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_ti
     const uint32_t byte = (color >> step.shift) & 0xFFU;
     // The maximum is needed, and read in `auto`, only for a lit channel.
     int32_t max = 0;
-    if (byte != 0 && !led_maxima[index].get(kChannelFiles[index].max_brightness_file, max)) {
+    if (byte != 0 && !max_of(index, max)) {
       log::print_log(log::LogLevel::kError, step.failure_record);
       return kStatusFailure;
     }
