@@ -43,7 +43,7 @@ struct LedLayout {
   std::array<const char*, kMaxDevices> device_failures;
   std::size_t file_count;
   /// The written files device by device, then each device's max_brightness: last, so that the
-  /// number of a written file, which the corpus gives, is the same in every mode of its kind.
+  /// written files keep the numbers that the corpus gives them.
   std::array<LayoutFile, kMaxFiles> files;
   /// For the multicolor device: which color byte each of the three intensities is, as in its
   /// multi_index (0 red, 1 green, 2 blue).

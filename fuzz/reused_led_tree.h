@@ -19,7 +19,8 @@
 
 namespace qorlight::fuzz {
 
-// The tests' vocabulary of file faults, of which the fuzzer makes every kind.
+// The tests' vocabulary of file faults, of which the fuzzer makes every kind, and besides them a
+// missing file and a FIFO.
 using testing::FileFault;
 
 /// Longer than any value the library writes: a longer content is shown cut to this.
@@ -28,9 +29,9 @@ inline constexpr std::size_t kReadLimit = 64;
 class ReusedLedTree {
  public:
   /// Makes the tree of `layout`, every file holding its `LedLayout::fresh_content`, in a new
-  /// directory under
-  /// $TMPDIR, else /dev/shm, else /tmp, and makes that the working directory, as the library
-  /// writes relative paths. Any failing system call of the tree ends the process with a message.
+  /// directory under $TMPDIR, else /dev/shm, else /tmp, and makes that the working directory, as
+  /// the library writes relative paths. Any failing system call of the tree ends the process with a
+  /// message.
   explicit ReusedLedTree(const LedLayout& layout);
   /// Removes the tree.
   ~ReusedLedTree();
