@@ -885,7 +885,8 @@ TEST_F(LedLevels, SteadyColorsShowTheLevelsOfTheirBytes) {
     restart_log();
     ASSERT_EQ(turn_on(1, effect_of(color)), 0);
     const Observed seen = since(Clock::now(), {}, 300ms);
-    EXPECT_EQ(seen.shown, steady_at(levels_of(color))) << std::hex << color << " " << seen.log;
+    EXPECT_EQ(seen.shown, steady_at(levels_of(color)))
+        << std::hex << color << std::dec << " " << seen.log;
     expect_within_maxima(seen.log);
   }
   EXPECT_TRUE(records().empty());
@@ -900,7 +901,8 @@ TEST_F(LedLevels, BlinksShowTheLevelsOfTheirBytesInEachOnPhase) {
     ASSERT_EQ(turn_on(1, blink_of(color)), 0);
     expect_within_maxima(read_log());  // the drives of the call itself
     const Observed seen = settled();
-    EXPECT_EQ(seen.shown, blinking_at(levels_of(color))) << std::hex << color << " " << seen.log;
+    EXPECT_EQ(seen.shown, blinking_at(levels_of(color)))
+        << std::hex << color << std::dec << " " << seen.log;
     expect_within_maxima(seen.log);
   }
   EXPECT_TRUE(records().empty());
