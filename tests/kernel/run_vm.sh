@@ -55,6 +55,11 @@ for extra in "${extra_builds[@]}"; do
   all_builds+=("$name")
 done
 
+for build in "${!runs_of[@]}"; do
+  [ -n "${build_settings[$build]+set}" ] ||
+    { echo "run_vm: runs_of names $build, which is no build" >&2; exit 1; }
+done
+
 builds=("$@")
 [ ${#builds[@]} -gt 0 ] || builds=("${all_builds[@]}")
 for build in "${builds[@]}"; do
