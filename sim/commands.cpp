@@ -78,7 +78,8 @@ std::string creation_failure(const std::string& root, const std::error_code& err
 
 }  // namespace
 
-bool enter_root(const std::string& root, RootLock& lock, std::ostream& err) {
+bool enter_root(const std::string& root, RootLock& lock, const std::optional<Maxima>& chosen,
+                Maxima& maxima, std::ostream& err) {
   const std::string shown_root = printable(root);
   std::error_code error;
   fs::create_directories(root, error);
@@ -97,16 +98,23 @@ bool enter_root(const std::string& root, RootLock& lock, std::ostream& err) {
     err << "qorlight-sim: " << shown_root << ": " << problem << '\n';
     return false;
   }
-  if (!create_tree(problem)) {
+  if (!create_tree(chosen.value_or(Maxima{}), problem)) {
     err << "qorlight-sim: cannot create the LED tree in " << shown_root << ": " << problem << '\n';
     return false;
   }
+  if (chosen && !write_maxima(*chosen, problem)) {
+    err << "qorlight-sim: cannot give the LEDs in " << shown_root
+        << " their max_brightness: " << problem << '\n';
+    return false;
+  }
+  maxima = maxima_of_tree();
   return true;
 }
 
-int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool swatch) {
+int run_demo(const std::string& root, const Maxima& maxima, std::ostream& out, std::ostream& err,
+             bool swatch) {
   std::string problem;
-  if (!reset_tree(problem)) {
+  if (!reset_tree(maxima, problem)) {
     err << "qorlight-sim: the tour needs the LED tree reset, and it cannot be: " << problem << '\n';
     return kExitUsage;
   }
@@ -114,7 +122,7 @@ int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool
       << printable(root) << '/' << kLedDirectory
       << ".\nThe log's privacy switch starts on, so values in records show as "
       << "<private>.\n";
-  Session session(out, swatch);
+  Session session(out, swatch, maxima);
   bool as_expected = true;
   const std::vector<TourStep> steps = tour();
   for (std::size_t index = 0; index < steps.size(); ++index) {
@@ -136,9 +144,9 @@ int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool
   return as_expected ? kExitOk : kExitRefused;
 }
 
-int run_script(LineReader& in, const std::string& source, std::ostream& out, std::ostream& err,
-               bool swatch) {
-  Session session(out, swatch);
+int run_script(LineReader& in, const std::string& source, const Maxima& maxima, std::ostream& out,
+               std::ostream& err, bool swatch) {
+  Session session(out, swatch, maxima);
   bool all_accepted = true;
   bool first_request = true;
   std::string line;

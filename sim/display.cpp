@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "max_brightness.h"
 #include "printable.h"
 #include "qorlight/status.h"
 
@@ -72,12 +73,46 @@ std::string unreadable(std::string_view led, std::string_view attribute, const L
     case LedFile::State::kOrdinary:
       return what + (attribute == "trigger" ? quoted(value_text(file)) + ", neither none nor timer"
                      : attribute == "multi_intensity" ? "not three intensities"
+                     : attribute == "max_brightness"  ? "not a maximum (1 to 2147483647)"
                                                       : "not a number");
     case LedFile::State::kForeign:
       return what + std::string(foreign_name(file.foreign).sentence);
     default:
       return what + shown(file);
   }
+}
+
+// The LED's maximum: the build's, or what its max_brightness file holds.
+std::optional<int32_t> maximum_of(const LedMode& mode, const LedTreeSnapshot& tree,
+                                  std::string_view led) {
+  if (mode.max_brightness > 0) {
+    return mode.max_brightness;
+  }
+  const LedFile& file = tree.file(led, "max_brightness");
+  if (file.state != LedFile::State::kOrdinary || file.cut) {
+    return std::nullopt;
+  }
+  return maximum_in(file.content);
+}
+
+// Levels are shown out of their maximum unless every LED's is 255, as the build fixes it there.
+bool shows_maximum(const LedMode& mode) { return mode.max_brightness != kDefaultMaximum; }
+
+// The LED's brightness as shown: "128", or out of its maximum, "128/511".
+std::string shown_brightness(const LedMode& mode, const LedTreeSnapshot& tree,
+                             std::string_view led) {
+  const std::string level = shown(tree.file(led, "brightness"));
+  if (!shows_maximum(mode)) {
+    return level;
+  }
+  return level + "/" +
+         (mode.max_brightness > 0 ? std::to_string(mode.max_brightness)
+                                  : shown(tree.file(led, "max_brightness")));
+}
+
+// Why a lit LED's color cannot be told: its maximum is unknown.
+std::string unknown_maximum(std::string_view led, const LedTreeSnapshot& tree) {
+  return unreadable(led, "max_brightness", tree.file(led, "max_brightness"));
 }
 
 // How one LED shows, as the kernel would drive it from its files: "off", "steady" or
@@ -133,6 +168,9 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   if (*brightness == 0) {
     return showing("off");
   }
+  if (!maximum_of(mode, tree, led)) {
+    return unknown_state(unknown_maximum(led, tree));
+  }
   if (mode.column == testing::kTriggers) {
     return triggered_state(tree, led);
   }
@@ -147,8 +185,11 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   return showing(blinking(*on_time, *off_time));
 }
 
-uint8_t byte_of(const LedFile& file) {
-  return static_cast<uint8_t>(std::clamp(number_in(file).value_or(0), 0, 255));
+// The color byte that a separate LED's brightness shows; 0 when it or the maximum is unknown.
+uint8_t byte_of_led(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
+  const std::optional<int32_t> brightness = number_in(tree.file(led, "brightness"));
+  const std::optional<int32_t> max = maximum_of(mode, tree, led);
+  return brightness && max ? byte_of_level(*brightness, *max) : 0;
 }
 
 // The red, green and blue a display shows, and how.
@@ -182,33 +223,42 @@ std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tre
                    : common;
 }
 
-// The file's value padded to the column, so that the files of LEDs line up.
-void print_file(std::ostream& out, std::string_view attribute, const LedFile& file, bool first) {
-  out << (first ? " " : "  ") << attribute << ' ' << std::left << std::setw(kValueWidth)
-      << shown(file) << std::right;
+// A value padded to the column of `width`, so that the files of LEDs line up.
+void print_value(std::ostream& out, std::string_view attribute, const std::string& value,
+                 bool first, std::size_t width = kValueWidth) {
+  out << (first ? " " : "  ") << attribute << ' ' << std::left << std::setw(static_cast<int>(width))
+      << value << std::right;
+}
+
+void print_file(std::ostream& out, std::string_view attribute, const LedFile& file) {
+  print_value(out, attribute, shown(file), false);
 }
 
 Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
                           bool steady_requested) {
   std::size_t width = 0;
+  // Levels out of their maxima vary in width: their column is as wide as the widest.
+  std::size_t brightness_width = kValueWidth;
   for (const char* led : mode.leds) {
     width = std::max(width, std::string_view(led).size());
+    if (shows_maximum(mode)) {
+      brightness_width = std::max(brightness_width, shown_brightness(mode, tree, led).size());
+    }
   }
   Light light;
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
     const char* led = mode.leds[channel];
     const LedState state = channel_state(mode, tree, led, steady_requested);
     out << "  " << std::left << std::setw(static_cast<int>(width) + 1) << led << std::right;
-    bool first = true;
-    for (const char* attribute : {"brightness", "delay_on", "delay_off", "trigger"}) {
+    print_value(out, "brightness", shown_brightness(mode, tree, led), true, brightness_width);
+    for (const char* attribute : {"delay_on", "delay_off", "trigger"}) {
       if (written_by_library(mode, std::string(led) + "/" + attribute)) {
-        print_file(out, attribute, tree.file(led, attribute), first);
-        first = false;
+        print_file(out, attribute, tree.file(led, attribute));
       }
     }
     out << "  " << (state.shows.empty() ? "unknown" : state.shows)
         << (state.left_over ? ", delays left from an earlier blink" : "") << '\n';
-    light.rgb[channel] = byte_of(tree.file(led, "brightness"));
+    light.rgb[channel] = byte_of_led(mode, tree, led);
   }
   light.state = separate_light_state(mode, tree, steady_requested);
   return light;
@@ -238,21 +288,26 @@ std::optional<std::array<int32_t, 3>> intensities_in(const LedFile& file) {
   return rest.empty() ? std::optional(intensities) : std::nullopt;
 }
 
-// The one multicolor LED: each color shows its intensity scaled by the brightness, out of 255.
+// The one multicolor LED: each sub-LED shows brightness × intensity / max_brightness, as the
+// kernel drives it, out of the maximum.
 LedState multicolor_state(const LedMode& mode, const LedTreeSnapshot& tree,
                           const std::optional<std::array<int32_t, 3>>& intensities,
                           std::array<uint8_t, 3>& rgb) {
   const char* led = mode.leds[0];
   const LedFile& brightness_file = tree.file(led, "brightness");
-  for (std::size_t index = 0; index < mode.multi_index.size(); ++index) {
+  const std::optional<int32_t> brightness = number_in(brightness_file);
+  const std::optional<int32_t> max = maximum_of(mode, tree, led);
+  for (std::size_t index = 0; brightness && max && index < mode.multi_index.size(); ++index) {
     const std::string_view color = mode.multi_index[index];
     const std::size_t channel = testing::channel_of_color(color);
-    const int32_t intensity = intensities ? std::clamp((*intensities)[index], 0, 255) : 0;
-    rgb[channel] = static_cast<uint8_t>(intensity * byte_of(brightness_file) / 255);
+    const int64_t intensity = intensities ? std::max((*intensities)[index], 0) : 0;
+    rgb[channel] = byte_of_level(std::clamp(*brightness, 0, *max) * intensity / *max, *max);
   }
-  const std::optional<int32_t> brightness = number_in(brightness_file);
   if (!brightness) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
+  }
+  if (*brightness != 0 && !max) {
+    return unknown_state(unknown_maximum(led, tree));
   }
   if (!intensities && *brightness != 0) {
     return unknown_state(unreadable(led, "multi_intensity", tree.file(led, "multi_intensity")));
@@ -272,10 +327,9 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
   const LedState state = multicolor_state(mode, tree, intensities, light.rgb);
   light.state = state.shows.empty() ? "unknown: " + state.unknown : state.shows;
   out << "  " << led << ' ';
-  bool first = true;
-  for (const char* attribute : {"brightness", "trigger", "delay_on", "delay_off"}) {
-    print_file(out, attribute, tree.file(led, attribute), first);
-    first = false;
+  print_value(out, "brightness", shown_brightness(mode, tree, led), true);
+  for (const char* attribute : {"trigger", "delay_on", "delay_off"}) {
+    print_file(out, attribute, tree.file(led, attribute));
   }
   out << "  " << (state.shows.empty() ? "unknown" : state.shows) << "\n  "
       << std::string(std::string_view(led).size() + 1, ' ') << " multi_intensity "
@@ -293,8 +347,15 @@ void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree) {
       continue;
     }
     out << "  note: " << entry.name << " is " << foreign_name(entry.file.foreign).sentence
-        << ", not the simulator's: left in place, "
-        << (library_hazard(entry.file).empty() ? "every write fails\n"
+        << ", not the simulator's: left in place, ";
+    // A file the library only reads.
+    if (is_max_brightness(entry.name)) {
+      out << (library_hazard(entry.file, Access::kRead).empty()
+                  ? "the library reads it as it is\n"
+                  : "the library is not called to read it\n");
+      continue;
+    }
+    out << (library_hazard(entry.file).empty() ? "every write fails\n"
                                                : "the library is not called to write it\n");
   }
 }

@@ -1,6 +1,7 @@
 #include "led_tree.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qorlight::sim {
 namespace {
@@ -8,7 +9,11 @@ namespace {
 // More than any value the library writes (11 characters), so a stray long content still shows.
 constexpr std::size_t kContentShown = 32;
 
+constexpr std::string_view kMaxBrightness = "max_brightness";
+
 std::string_view attribute_of(std::string_view name) { return name.substr(name.rfind('/') + 1); }
+
+std::string_view led_of(std::string_view name) { return name.substr(0, name.rfind('/')); }
 
 std::string foreign_error(const std::string& path, const LedFile& file) {
   return path + " is " + std::string(foreign_name(file.foreign).sentence) +
@@ -21,11 +26,39 @@ bool for_each_led_file(Visit visit) {
   return std::all_of(led_files().begin(), led_files().end(), visit);
 }
 
+// False with `error` set when a foreign file stands at an LED path of `attribute` (any, for an
+// empty one).
+bool no_foreign_file(std::string_view attribute, std::string& error) {
+  return for_each_led_file([&](const std::string& name) {
+    if (!attribute.empty() && attribute_of(name) != attribute) {
+      return true;
+    }
+    const std::string path = testing::led_path(name);
+    const LedFile file = testing::survey_led_file(path);
+    if (file.state == LedFile::State::kForeign) {
+      error = foreign_error(path, file);
+      return false;
+    }
+    return true;
+  });
+}
+
+// The simulator's own file `name`, broken or not, holding `content`.
+bool replace_own_file(const std::string& name, const std::string& content, std::string& error) {
+  const std::string path = testing::led_path(name);
+  return testing::survey_led_file(path).state == LedFile::State::kBroken
+             ? testing::mend_led_file(path, content, error)
+             : testing::rewrite_led_file(path, content, error);
+}
+
 }  // namespace
 
-std::string_view library_hazard(const LedFile& file) {
+std::string_view library_hazard(const LedFile& file, Access access) {
   if (file.state != LedFile::State::kForeign) {
     return {};
+  }
+  if (access == Access::kRead) {
+    return file.foreign == LedFile::Foreign::kDevice ? "would reach a device" : "";
   }
   switch (file.foreign) {
     case LedFile::Foreign::kFifo:
@@ -52,8 +85,35 @@ bool has_foreign(const LedTreeSnapshot& tree) {
                      });
 }
 
+const std::vector<std::string>& led_directories() {
+  static const std::vector<std::string> directories = [] {
+    std::vector<std::string> all;
+    for (const char* led : kSimMode.leds) {
+      if (std::find(all.begin(), all.end(), led) == all.end()) {
+        all.emplace_back(led);
+      }
+    }
+    return all;
+  }();
+  return directories;
+}
+
 const std::vector<std::string>& led_files() {
-  static const std::vector<std::string> files = testing::led_mode_files(kSimMode);
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> all;
+    const std::vector<std::string> mode_files = testing::led_mode_files(kSimMode);
+    for (const std::string& led : led_directories()) {
+      for (const std::string& name : mode_files) {
+        if (led_of(name) == led) {
+          all.push_back(name);
+        }
+      }
+      if (kReadsMaxima) {
+        all.push_back(led + "/" + std::string(kMaxBrightness));
+      }
+    }
+    return all;
+  }();
   return files;
 }
 
@@ -66,7 +126,9 @@ std::string example_led_file(const LedMode& mode) {
 }
 
 bool written_by_library(const LedMode& mode, std::string_view name) {
-  return mode.column != testing::kSeparate || attribute_of(name) != "trigger";
+  const std::string_view attribute = attribute_of(name);
+  return attribute != kMaxBrightness &&
+         (mode.column != testing::kSeparate || attribute != "trigger");
 }
 
 bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {
@@ -83,8 +145,19 @@ bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name)
   return written_by_library(mode, name);
 }
 
-std::string_view initial_content(std::string_view name) {
-  return attribute_of(name) == "trigger" ? "none" : "0";
+bool is_max_brightness(std::string_view name) { return attribute_of(name) == kMaxBrightness; }
+
+bool may_read(const LedMode& mode, LibraryWrites writes, std::string_view name) {
+  return mode.max_brightness == 0 && writes != LibraryWrites::kTurnOff && is_max_brightness(name);
+}
+
+std::string initial_content(std::string_view name, const Maxima& maxima) {
+  const std::string_view attribute = attribute_of(name);
+  if (attribute == kMaxBrightness) {
+    const auto given = maxima.find(led_of(name));
+    return maximum_content(given == maxima.end() ? kDefaultMaximum : given->second);
+  }
+  return attribute == "trigger" ? "none" : "0";
 }
 
 const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attribute) const {
@@ -99,36 +172,46 @@ const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attr
   return kMissing;
 }
 
-bool create_tree(std::string& error) {
+bool create_tree(const Maxima& maxima, std::string& error) {
   for (const std::string& name : led_files()) {
     if (!testing::make_led_directories(testing::led_path(name.substr(0, name.rfind('/'))), error)) {
       return false;
     }
   }
-  return for_each_led_file([&error](const std::string& name) {
+  return for_each_led_file([&](const std::string& name) {
     const std::string path = testing::led_path(name);
     return testing::survey_led_file(path).state != LedFile::State::kMissing ||
-           testing::create_led_file(path, initial_content(name), error);
+           testing::create_led_file(path, initial_content(name, maxima), error);
   });
 }
 
-bool reset_tree(std::string& error) {
-  if (!create_tree(error) || !for_each_led_file([&error](const std::string& name) {
-        const std::string path = testing::led_path(name);
-        const LedFile file = testing::survey_led_file(path);
-        if (file.state == LedFile::State::kForeign) {
-          error = foreign_error(path, file);
-          return false;
-        }
-        return true;
-      })) {
+bool write_maxima(const Maxima& maxima, std::string& error) {
+  return no_foreign_file(kMaxBrightness, error) && for_each_led_file([&](const std::string& name) {
+           return attribute_of(name) != kMaxBrightness ||
+                  replace_own_file(name, initial_content(name, maxima), error);
+         });
+}
+
+Maxima maxima_of_tree() {
+  Maxima maxima;
+  for (const std::string& led : led_directories()) {
+    const LedFile file =
+        testing::read_led_file(testing::led_path(led + "/" + std::string(kMaxBrightness)),
+                               kContentShown, testing::DirectoryLinks::kRefused);
+    const std::optional<int32_t> max = file.state == LedFile::State::kOrdinary && !file.cut
+                                           ? maximum_in(file.content)
+                                           : std::nullopt;
+    maxima[led] = max.value_or(kDefaultMaximum);
+  }
+  return maxima;
+}
+
+bool reset_tree(const Maxima& maxima, std::string& error) {
+  if (!create_tree(maxima, error) || !no_foreign_file({}, error)) {
     return false;
   }
-  return for_each_led_file([&error](const std::string& name) {
-    const std::string path = testing::led_path(name);
-    return testing::survey_led_file(path).state == LedFile::State::kBroken
-               ? testing::mend_led_file(path, initial_content(name), error)
-               : testing::rewrite_led_file(path, initial_content(name), error);
+  return for_each_led_file([&](const std::string& name) {
+    return replace_own_file(name, initial_content(name, maxima), error);
   });
 }
 
@@ -142,7 +225,7 @@ bool break_led_file(std::string_view name, std::string& error) {
   return testing::break_led_file_at(path, error);
 }
 
-bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
+bool repair_tree(const Maxima& maxima, std::vector<std::string>& repaired, std::string& error) {
   repaired.clear();
   return for_each_led_file([&](const std::string& name) {
     const std::string path = testing::led_path(name);
@@ -150,7 +233,7 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
       return true;
     }
     repaired.push_back(name);
-    return testing::mend_led_file(path, initial_content(name), error);
+    return testing::mend_led_file(path, initial_content(name, maxima), error);
   });
 }
 

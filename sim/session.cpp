@@ -19,21 +19,36 @@ void start_records() { ZeLogTestStartCapture(); }
 
 // The first file that a call of kind `writes` may write and that must keep it from being called;
 // null when there is none.
-const LedTreeSnapshot::Entry* hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
+// Its access with it.
+struct Hazard {
+  const LedTreeSnapshot::Entry* entry = nullptr;
+  Access access = Access::kWrite;
+};
+
+Hazard hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
   for (const LedTreeSnapshot::Entry& entry : tree.entries) {
     if (may_write(kSimMode, writes, entry.name) && !library_hazard(entry.file).empty()) {
-      return &entry;
+      return {&entry, Access::kWrite};
+    }
+    if (may_read(kSimMode, writes, entry.name) &&
+        !library_hazard(entry.file, Access::kRead).empty()) {
+      return {&entry, Access::kRead};
     }
   }
-  return nullptr;
+  return {};
 }
 
-// "holding 0", or what the repaired files hold, once each ("holding 0 or none").
-std::string holding(const std::vector<std::string>& repaired) {
-  std::vector<std::string_view> contents;
+// "holding 0", or what the repaired files hold, once each and without a line end ("holding 0 or
+// none").
+std::string holding(const std::vector<std::string>& repaired, const Maxima& maxima) {
+  std::vector<std::string> contents;
   for (const std::string& name : repaired) {
-    if (std::find(contents.begin(), contents.end(), initial_content(name)) == contents.end()) {
-      contents.push_back(initial_content(name));
+    std::string content = initial_content(name, maxima);
+    if (!content.empty() && content.back() == '\n') {
+      content.pop_back();
+    }
+    if (std::find(contents.begin(), contents.end(), content) == contents.end()) {
+      contents.push_back(std::move(content));
     }
   }
   std::string text = "holding ";
@@ -45,7 +60,8 @@ std::string holding(const std::vector<std::string>& repaired) {
 
 }  // namespace
 
-Session::Session(std::ostream& out, bool swatch) : out_(out), swatch_(swatch) {
+Session::Session(std::ostream& out, bool swatch, Maxima maxima)
+    : out_(out), swatch_(swatch), maxima_(std::move(maxima)) {
   ZeLogTestSetEcho(false);
   start_records();
 }
@@ -79,9 +95,10 @@ Outcome Session::carry_out(const InfoRequest& /*request*/) {
 template <typename Call>
 Outcome Session::drive_leds(Call call, LibraryWrites writes) {
   const LedTreeSnapshot before = read_tree();
-  if (const LedTreeSnapshot::Entry* hazard = hazardous_file(before, writes)) {
-    out_ << "  library not called: its write to " << hazard->name << ' '
-         << library_hazard(hazard->file) << '\n';
+  if (const Hazard hazard = hazardous_file(before, writes); hazard.entry != nullptr) {
+    out_ << "  library not called: its "
+         << (hazard.access == Access::kRead ? "read of " : "write to ") << hazard.entry->name << ' '
+         << library_hazard(hazard.entry->file, hazard.access) << '\n';
     show_leds(before);
     return {0, false};
   }
@@ -134,19 +151,21 @@ Outcome Session::carry_out(const BreakRequest& request) {
     out_ << "  not broken: " << error << '\n';
     return {-1, show_leds(read_tree())};
   }
-  out_ << "  " << request.file << " now fails every write\n";
+  out_ << "  " << request.file
+       << (is_max_brightness(request.file) ? " now fails every read\n"
+                                           : " now fails every write\n");
   return {0, show_leds(read_tree())};
 }
 
 Outcome Session::carry_out(const RepairRequest& /*request*/) {
   std::string error;
   std::vector<std::string> repaired;
-  if (!repair_tree(repaired, error)) {
+  if (!repair_tree(maxima_, repaired, error)) {
     out_ << "  cannot repair: " << error << '\n';
     return {-1, show_leds(read_tree())};
   }
   out_ << "  " << repaired.size() << (repaired.size() == 1 ? " file" : " files") << " repaired, "
-       << holding(repaired) << '\n';
+       << holding(repaired, maxima_) << '\n';
   return {0, show_leds(read_tree())};
 }
 

@@ -26,8 +26,9 @@ class Session {
  public:
   /// Prints to `out`; with `swatch`, the LEDs' color in 24-bit terminal color as well. Takes the
   /// log stand-in over: its records are captured per request and shown with it, not echoed.
-  /// Works on the LED tree under the working directory.
-  Session(std::ostream& out, bool swatch);
+  /// Works on the LED tree under the working directory, whose LEDs have `maxima` (what `repair`
+  /// puts back in a broken max_brightness).
+  Session(std::ostream& out, bool swatch, Maxima maxima);
 
   /// Carries out `request` and prints its outcome: a library call's status with its meaning, the
   /// records the call produced and then the LEDs; for the simulator's own requests what changed.
@@ -55,6 +56,7 @@ class Session {
 
   std::ostream& out_;
   bool swatch_;
+  Maxima maxima_;
   /// The LEDs were last changed by a steady request.
   bool steady_requested_ = false;
 };

@@ -31,14 +31,16 @@ const LedFile kBroken{LedFile::State::kBroken, ""};
 
 using Files = std::vector<LedTreeSnapshot::Entry>;
 
-// An LED's files: brightness, delay_on, delay_off and its trigger.
+// An LED's files: brightness, delay_on, delay_off, its trigger and its max_brightness (which the
+// modes that fix the maximum do not read).
 Files channel(const std::string& name, const std::string& brightness,
               const std::string& delay_on = "0", const std::string& delay_off = "0",
-              const std::string& trigger = "none") {
+              const std::string& trigger = "none", const std::string& max_brightness = "255\n") {
   return {{name + "/brightness", holding(brightness)},
           {name + "/delay_on", holding(delay_on)},
           {name + "/delay_off", holding(delay_off)},
-          {name + "/trigger", holding(trigger)}};
+          {name + "/trigger", holding(trigger)},
+          {name + "/max_brightness", holding(max_brightness)}};
 }
 
 // `files` with `attribute` standing as `file`.
@@ -54,8 +56,8 @@ Files with(Files files, const std::string& attribute, const LedFile& file) {
 // The multicolor LED rgb:status.
 Files device(const std::string& intensities, const std::string& brightness,
              const std::string& trigger = "none", const std::string& delay_on = "0",
-             const std::string& delay_off = "0") {
-  Files files = channel("rgb:status", brightness, delay_on, delay_off, trigger);
+             const std::string& delay_off = "0", const std::string& max_brightness = "255\n") {
+  Files files = channel("rgb:status", brightness, delay_on, delay_off, trigger, max_brightness);
   files.insert(files.begin(), {"rgb:status/multi_intensity", holding(intensities)});
   return files;
 }
@@ -215,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{tree_of({channel("red:status", "255"), channel("green:status", "0"),
                            channel("blue:status", "0")}),
                   false,
-                  "  red:status    brightness 255     delay_on 0       delay_off 0       steady\n"
-                  "  green:status  brightness 0       delay_on 0       delay_off 0       off\n"
-                  "  blue:status   brightness 0       delay_on 0       delay_off 0       off\n"
+                  "  red:status    brightness 255/255  delay_on 0       delay_off 0       steady\n"
+                  "  green:status  brightness 0/255    delay_on 0       delay_off 0       off\n"
+                  "  blue:status   brightness 0/255    delay_on 0       delay_off 0       off\n"
                   "  light  #FF0000  steady\n",
                   &testing::led_mode_named("named")}));
 
@@ -229,11 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{tree_of({channel("red", "0", "0", "0", "timer"), channel("green", "0"),
                            channel("blue", "255", "500", "500", "timer")}),
                   false,
-                  "  red    brightness 0       delay_on 0       delay_off 0       trigger timer  "
+                  "  red    brightness 0/255    delay_on 0       delay_off 0       trigger timer  "
                   " off\n"
-                  "  green  brightness 0       delay_on 0       delay_off 0       trigger none   "
+                  "  green  brightness 0/255    delay_on 0       delay_off 0       trigger none   "
                   " off\n"
-                  "  blue   brightness 255     delay_on 500     delay_off 500     trigger timer  "
+                  "  blue   brightness 255/255  delay_on 500     delay_off 500     trigger timer  "
                   " blinking 500 ms on, 500 ms off\n"
                   "  light  #0000FF  blinking 500 ms on, 500 ms off\n",
                   &kTriggers},
@@ -254,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{tree_of({channel("red", "0"), with(channel("green", "255"), "trigger", kBroken),
                            channel("blue", "0")}),
                   false,
-                  "  green  brightness 255     delay_on 0       delay_off 0       trigger broken "
+                  "  green  brightness 255/255  delay_on 0       delay_off 0       trigger broken "
                   " unknown\n"
-                  "  blue   brightness 0       delay_on 0       delay_off 0       trigger none   "
+                  "  blue   brightness 0/255    delay_on 0       delay_off 0       trigger none   "
                   " off\n"
                   "  light  #00FF00  unknown: green trigger is broken\n",
                   &kTriggers},
@@ -271,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
     MulticolorTrees, LightLineTest,
     ::testing::Values(
         LightCase{tree_of({device("0 255 128", "255", "timer", "300", "700")}), false,
-                  "  rgb:status  brightness 255     trigger timer   delay_on 300     delay_off "
+                  "  rgb:status  brightness 255/255  trigger timer   delay_on 300     delay_off "
                   "700     blinking 300 ms on, 700 ms off\n"
                   "              multi_intensity 0 255 128: green 0, blue 255, red 128\n"
                   "  light  #8000FF  blinking 300 ms on, 700 ms off\n",
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{
             tree_of({with(device("0 0 255", "255", "timer", "200", "200"), "delay_on", kBroken)}),
             false,
-            "  rgb:status  brightness 255     trigger timer   delay_on broken  delay_off "
+            "  rgb:status  brightness 255/255  trigger timer   delay_on broken  delay_off "
             "200     unknown\n"
             "              multi_intensity 0 0 255: green 0, blue 0, red 255\n"
             "  light  #FF0000  unknown: rgb:status delay_on is broken\n",
@@ -302,6 +304,114 @@ INSTANTIATE_TEST_SUITE_P(
                   "  light  #000000  unknown: rgb:status brightness is a fifo\n"
                   "  note: rgb:status/brightness is a fifo, not the simulator's: left in place, "
                   "the library is not called to write it\n",
+                  &kMulticolor}));
+
+// A build that fixes every LED's maximum at 511: its levels are shown out of 511 and no file is
+// read.
+constexpr LedMode kFixed511 = {
+    "fixed", "fixed at 511", testing::kSeparate, {"red", "green", "blue"}, {"red", "green", "blue"},
+    511};
+
+// Levels out of each LED's maximum, and the color they show: level × 255 / max, rounded; a
+// multicolor sub-LED's level is brightness × intensity / max. The level column is as wide as the
+// widest.
+INSTANTIATE_TEST_SUITE_P(
+    MaximumTrees, LightLineTest,
+    ::testing::Values(
+        LightCase{tree_of({channel("red", "1", "0", "0", "none", "1\n"),
+                           channel("green", "96", "0", "0", "none", "192\n"),
+                           channel("blue", "1028", "0", "0", "none", "4095\n")}),
+                  false,
+                  "  red    brightness 1/1        delay_on 0       delay_off 0       trigger none "
+                  "   steady\n"
+                  "  green  brightness 96/192     delay_on 0       delay_off 0       trigger none "
+                  "   steady\n"
+                  "  blue   brightness 1028/4095  delay_on 0       delay_off 0       trigger none "
+                  "   steady\n"
+                  "  light  #FF8040  steady\n",
+                  &kTriggers},
+        LightCase{tree_of({channel("red:status", "511", "0", "0", "none", "511\n"),
+                           channel("green:status", "0", "0", "0", "none", "511\n"),
+                           channel("blue:status", "256", "0", "0", "none", "511\n")}),
+                  false,
+                  "blue:status   brightness 256/511  delay_on 0       delay_off 0       "
+                  "steady\n  light  #FF0080  steady\n",
+                  &testing::led_mode_named("named")},
+        // Above the maximum counts as the maximum, as the kernel clamps a brightness.
+        LightCase{tree_of({channel("red", "600", "0", "0", "none", "511"),
+                           channel("green", "0", "0", "0", "none", "511"),
+                           channel("blue", "0", "0", "0", "none", "511")}),
+                  false, "light  #FF0000  steady\n", &kTriggers},
+        // A lit LED's color needs its maximum; a dark one is off without it.
+        LightCase{tree_of({with(channel("red", "128"), "max_brightness", kBroken),
+                           with(channel("green", "0"), "max_brightness", holding("0\n")),
+                           channel("blue", "0")}),
+                  false,
+                  "  red    brightness 128/broken  delay_on 0       delay_off 0       trigger "
+                  "none    unknown\n"
+                  "  green  brightness 0/0         delay_on 0       delay_off 0       trigger "
+                  "none    off\n"
+                  "  blue   brightness 0/255       delay_on 0       delay_off 0       trigger "
+                  "none    off\n"
+                  "  light  #000000  unknown: red max_brightness is broken\n",
+                  &kTriggers},
+        LightCase{tree_of({channel("red", "0"), channel("green", "0"),
+                           with(channel("blue", "9"), "max_brightness", holding("0\n"))}),
+                  false,
+                  "  light  #000000  unknown: blue max_brightness is not a maximum (1 to "
+                  "2147483647)\n",
+                  &kTriggers},
+        LightCase{tree_of({with(channel("red", "0"), "max_brightness",
+                                foreign(LedFile::Foreign::kHardLinked)),
+                           channel("green", "0"), channel("blue", "7")}),
+                  false,
+                  "  light  #000007  steady\n"
+                  "  note: red/max_brightness is a hard-linked file, not the simulator's: left in "
+                  "place, the library reads it as it is\n",
+                  &kTriggers},
+        LightCase{tree_of({with(channel("red", "0"), "max_brightness",
+                                foreign(LedFile::Foreign::kDevice)),
+                           channel("green", "0"), channel("blue", "0")}),
+                  false,
+                  "  note: red/max_brightness is a device node, not the simulator's: left in "
+                  "place, the library is not called to read it\n",
+                  &kTriggers},
+        // The build's maximum, whatever a file holds: 255 as ever, or 511.
+        LightCase{tree_of({channel("red", "255", "0", "0", "none", "511\n"),
+                           channel("green", "0", "0", "0", "none", "1\n"), channel("blue", "0")}),
+                  false,
+                  "  red    brightness 255     delay_on 0       delay_off 0       steady\n"
+                  "  green  brightness 0       delay_on 0       delay_off 0       off\n"
+                  "  blue   brightness 0       delay_on 0       delay_off 0       off\n"
+                  "  light  #FF0000  steady\n"},
+        LightCase{
+            tree_of({channel("red", "511", "0", "0", "none", "1\n"),
+                     channel("green", "256", "0", "0", "none", "garbage"), channel("blue", "0")}),
+            false,
+            "  red    brightness 511/511  delay_on 0       delay_off 0       steady\n"
+            "  green  brightness 256/511  delay_on 0       delay_off 0       steady\n"
+            "  blue   brightness 0/511    delay_on 0       delay_off 0       off\n"
+            "  light  #FF8000  steady\n",
+            &kFixed511},
+        LightCase{tree_of({device("0 511 256", "511", "none", "0", "0", "511\n")}), false,
+                  "  rgb:status  brightness 511/511  trigger none    delay_on 0       delay_off 0 "
+                  "      steady\n"
+                  "              multi_intensity 0 511 256: green 0, blue 511, red 256\n"
+                  "  light  #8000FF  steady\n",
+                  &kMulticolor},
+        LightCase{tree_of({device("4095 4095 4095", "2048", "timer", "100", "100", "4095")}), false,
+                  "light  #808080  blinking 100 ms on, 100 ms off\n", &kMulticolor},
+        // A sub-LED shows brightness × intensity / max: 248 × 124 / 248 = 124 of 248.
+        LightCase{tree_of({device("124 248 1", "248", "none", "0", "0", "248\n")}), false,
+                  "light  #0180FF  steady\n", &kMulticolor},
+        LightCase{tree_of({device("1 1 1", "1", "none", "0", "0", "1\n")}), false,
+                  "light  #FFFFFF  steady\n", &kMulticolor},
+        LightCase{tree_of({device("255 0 0", "255", "none", "0", "0", "")}), false,
+                  "  rgb:status  brightness 255/\"\"  trigger none    delay_on 0       "
+                  "delay_off 0       unknown\n"
+                  "              multi_intensity 255 0 0: green 255, blue 0, red 0\n"
+                  "  light  #000000  unknown: rgb:status max_brightness is not a maximum (1 to "
+                  "2147483647)\n",
                   &kMulticolor}));
 
 }  // namespace

@@ -29,6 +29,8 @@ using ::testing::Not;
 // The program simulates the files of the LED mode it is built for; so do these tests.
 using testing::kConfiguredLedMode;
 constexpr bool kMulticolorBuild = kConfiguredLedMode.column == testing::kMulticolor;
+// The build reads each LED's max_brightness, which the tree then has and --max-brightness sets.
+constexpr bool kReadsMaxima = kConfiguredLedMode.max_brightness == 0;
 
 // The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
 std::string led_of(std::size_t channel) { return kConfiguredLedMode.leds[channel]; }
@@ -122,33 +124,47 @@ class ProgramTest : public ::testing::Test {
     return fs::is_regular_file(fs::symlink_status(path)) ? read_file(path) : "<broken>";
   }
 
-  /// The color #RRGGBB that the LED files of the default root show (a multicolor LED's
-  /// intensities scaled by its brightness, out of 255); "<broken>" when a file it takes is not
-  /// a file.
+  /// The maximum of the LED of `channel` in the default root: the build's, or its
+  /// max_brightness file's; 0 when that is not a file.
+  long long maximum(std::size_t channel) const {
+    if (!kReadsMaxima) {
+      return kConfiguredLedMode.max_brightness;
+    }
+    const std::string max = led(led_of(channel) + "/max_brightness");
+    return max == "<broken>" ? 0 : std::stoll(max);
+  }
+
+  /// The color #RRGGBB that the LED files of the default root show: each level out of its
+  /// maximum, rounded to a byte (a multicolor sub-LED's level is brightness × intensity / max);
+  /// "<broken>" when a file it takes is not a file.
   std::string shown_color() const {
-    std::array<int, 3> rgb{};
+    std::array<long long, 3> rgb{};
+    const auto byte = [](long long level, long long max) { return (level * 255 + max / 2) / max; };
     if (kMulticolorBuild) {
       const std::string brightness = led(led_of(0) + "/brightness");
       std::istringstream intensities(led(led_of(0) + "/multi_intensity"));
-      if (brightness == "<broken>" || intensities.str() == "<broken>") {
+      const long long max = maximum(0);
+      if (brightness == "<broken>" || intensities.str() == "<broken>" || max == 0) {
         return "<broken>";
       }
       for (const std::string color : kConfiguredLedMode.multi_index) {
-        int intensity = 0;
+        long long intensity = 0;
         intensities >> intensity;
-        rgb[testing::channel_of_color(color)] = intensity * std::stoi(brightness) / 255;
+        rgb[testing::channel_of_color(color)] = byte(intensity * std::stoll(brightness) / max, max);
       }
     } else {
       for (std::size_t channel = 0; channel < rgb.size(); ++channel) {
         const std::string brightness = led(led_of(channel) + "/brightness");
-        if (brightness == "<broken>") {
+        const long long max = maximum(channel);
+        if (brightness == "<broken>" || max == 0) {
           return "<broken>";
         }
-        rgb[channel] = std::stoi(brightness);
+        rgb[channel] = byte(std::stoll(brightness), max);
       }
     }
     std::array<char, 8> color{};
-    std::snprintf(color.data(), color.size(), "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    std::snprintf(color.data(), color.size(), "#%02X%02X%02X", static_cast<int>(rgb[0]),
+                  static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
     return color.data();
   }
 
@@ -339,7 +355,130 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"--root \"$(printf 'a\\033b')\" demo", "", 0,
                  "on simulated LEDs in a\\x1bb/sys/class/leds.\n"},
         ExitCase{"run \"$(printf 'no\\001such')\"", "", 2,
-                 "cannot open no\\x01such: No such file or directory", Stream::kErr}));
+                 "cannot open no\\x01such: No such file or directory", Stream::kErr},
+        // A maximum is refused before the tree is touched; a build that fixes it refuses any.
+        ExitCase{"--max-brightness 0 show", "", 2,
+                 kReadsMaxima ? "--max-brightness: \"0\" is not a maximum: give a whole number "
+                                "from 1 to 2147483647 for every LED, or LED=MAX pairs separated "
+                                "by commas\n"
+                              : "--max-brightness: this build fixes every LED's max_brightness "
+                                "at ",
+                 Stream::kErr},
+        ExitCase{"demo --max-brightness 2147483648", "", 2,
+                 kReadsMaxima ? "\"2147483648\" is not a maximum" : "this build fixes",
+                 Stream::kErr},
+        ExitCase{"run --max-brightness amber=5", "", 2,
+                 kReadsMaxima ? "\"amber=5\" does not name an LED of this build" : "this build",
+                 Stream::kErr},
+        ExitCase{"--max-brightness", "", 2, "max-brightness", Stream::kErr},
+        ExitCase{"--max-brightness 511 show", "", kReadsMaxima ? 0 : 2,
+                 kReadsMaxima ? "light  #000000  off" : "this build fixes",
+                 kReadsMaxima ? Stream::kOut : Stream::kErr}));
+
+// Each LED's maximum as chosen: its max_brightness file, the levels the library writes and the
+// color they show. Its option and requests name the LED directories as {red}, {green} and {blue}.
+struct MaximaCase {
+  const char* name;
+  const char* option;  ///< --max-brightness
+  const char* requests;
+  std::array<const char*, 3> maxima;  ///< each channel's max_brightness file afterwards
+  const char* color;                  ///< the light line's color afterwards
+  const char* shown;                  ///< part of the output
+  /// Only for separate LEDs (it names each) or only for one multicolor LED.
+  enum Builds { kAll, kSeparateOnly, kMulticolorOnly } builds = kAll;
+};
+
+void PrintTo(const MaximaCase& maxima, std::ostream* out) { *out << maxima.name; }
+
+class MaximaTest : public ProgramTest, public ::testing::WithParamInterface<MaximaCase> {};
+
+TEST_P(MaximaTest, TheChosenMaximaGiveTheLevelsAndTheColor) {
+  const MaximaCase& maxima = GetParam();
+  if (!kReadsMaxima || maxima.builds == (kMulticolorBuild ? MaximaCase::kSeparateOnly
+                                                          : MaximaCase::kMulticolorOnly)) {
+    GTEST_SKIP() << "this build fixes the maxima, or the case is for another kind of LED";
+  }
+  const Outcome outcome =
+      run("--max-brightness '" + in_mode(maxima.option) + "' run", in_mode(maxima.requests));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    EXPECT_EQ(led(led_of(channel) + "/max_brightness"), maxima.maxima[channel]) << channel;
+  }
+  EXPECT_EQ(shown_color(), maxima.color);
+  EXPECT_THAT(outcome.out, HasSubstr(std::string("light  ") + maxima.color));
+  EXPECT_THAT(outcome.out, HasSubstr(in_mode(maxima.shown)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maxima, MaximaTest,
+    ::testing::Values(
+        MaximaCase{"AllAt511",
+                   "511",
+                   "on 1 FF8000\n",
+                   {"511\n", "511\n", "511\n"},
+                   "#FF8000",
+                   kMulticolorBuild ? "brightness 511/511" : "{green}  brightness 257/511"},
+        MaximaCase{
+            "AllAt1", "1", "on 1 010101\n", {"1\n", "1\n", "1\n"}, "#FFFFFF", "brightness 1/1"},
+        MaximaCase{"AllAt4095Blinking",
+                   "4095",
+                   "on 1 FF0000 blink 300 700\n",
+                   {"4095\n", "4095\n", "4095\n"},
+                   "#FF0000",
+                   "brightness 4095/4095"},
+        MaximaCase{"EachItsOwn",
+                   "{red}=1,{green}=192,{blue}=4095",
+                   "on 1 FF8040\n",
+                   {"1\n", "192\n", "4095\n"},
+                   "#FF8040",
+                   "brightness 1028/4095",
+                   MaximaCase::kSeparateOnly},
+        MaximaCase{"OneNamedTheOthersAt255",
+                   "{green}=6",
+                   "on 1 00FF00\n",
+                   {"255\n", "6\n", "255\n"},
+                   "#00FF00",
+                   "brightness 6/6",
+                   MaximaCase::kSeparateOnly},
+        MaximaCase{"OneDeviceAt248",
+                   "{red}=248",
+                   "on 1 FF8040\n",
+                   {"248\n", "248\n", "248\n"},
+                   "#FF8040",
+                   "brightness 248/248",
+                   MaximaCase::kMulticolorOnly}),
+    [](const ::testing::TestParamInfo<MaximaCase>& info) { return info.param.name; });
+
+// The maxima stay with the tree: a later command without the option keeps them, one with it
+// changes them, and a broken max_brightness fails the library's read until it is repaired.
+TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
+  if (!kReadsMaxima) {
+    GTEST_SKIP() << "this build fixes every LED's maximum: its tree has no max_brightness";
+  }
+  ASSERT_EQ(run("--max-brightness 511 show").exit_status, 0);
+  const Outcome kept = run("run", "on 1 FFFFFF\n");
+  EXPECT_EQ(kept.exit_status, 0) << kept.out;
+  EXPECT_EQ(led(led_of(0) + "/max_brightness"), "511\n");
+  EXPECT_EQ(shown_color(), "#FFFFFF");
+  EXPECT_EQ(led(led_of(0) + "/" + "brightness"), "511");
+
+  const Outcome broken =
+      run("run", in_mode("break {red}/max_brightness\non 1 FF0000\nrepair\non 1 FF0000\n"));
+  EXPECT_EQ(broken.exit_status, 1) << broken.out;
+  EXPECT_THAT(broken.out, HasSubstr(in_mode("{red}/max_brightness now fails every read\n")));
+  EXPECT_THAT(lines_starting(broken.out, "  log:"),
+              ElementsAre("  log: ERROR 0xD002500 light_obj: read max_brightness_file error",
+                          "  log: ERROR 0xD002500 light_obj: " + operate_record("RED")));
+  EXPECT_THAT(broken.out, HasSubstr("1 file repaired, holding 511\n"));
+  EXPECT_EQ(led(led_of(0) + "/max_brightness"), "511\n");
+  EXPECT_EQ(shown_color(), "#FF0000");
+
+  const Outcome changed = run("--max-brightness 4095 run", "on 1 FFFFFF\n");
+  EXPECT_EQ(changed.exit_status, 0) << changed.out;
+  EXPECT_EQ(led(led_of(2) + "/max_brightness"), "4095\n");
+  EXPECT_EQ(led(led_of(2) + "/brightness"), "4095");
+  EXPECT_EQ(shown_color(), "#FFFFFF");
+}
 
 // What a user has put in or around the tree before the program runs. Around the root stand
 // "victim", a file, and "outside", a directory holding a file; links lead there. The files are
@@ -360,6 +499,8 @@ enum class Plant {
   /// tree's LED directories would: the case's command links {green} there during the run.
   kLedDirectoryLookalike,
   kPipeWithoutReader,  ///< descriptor 9 is a pipe whose reading end is closed
+  kHardLinkedMaximum,  ///< red/max_brightness is victim under a second name
+  kLinkedMaximum,      ///< red/max_brightness links to a file outside holding 511
 };
 
 // Its command, input, message and repeated part name the LED directories as {red}, {green} and
@@ -471,6 +612,13 @@ class HostileTest : public ProgramTest, public ::testing::WithParamInterface<Hos
       case Plant::kLedDirectoryLookalike:
         write("outside/delay_on", "mine");
         fs::create_symlink("/dev/full", directory() / "outside/delay_off");
+        break;
+      case Plant::kHardLinkedMaximum:
+        fs::create_hard_link(directory() / "victim", planted = replace(0, "max_brightness"));
+        break;
+      case Plant::kLinkedMaximum:
+        write("outside/max", "511\n");
+        fs::create_symlink(directory() / "outside/max", planted = replace(0, "max_brightness"));
         break;
       case Plant::kPipeWithoutReader: {
         std::array<int, 2> ends{};
@@ -645,6 +793,31 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EndlessLine", Plant::kNothing, "SIM run /dev/zero >out 2>err", "", 2,
                     "qorlight-sim: cannot read /dev/zero: a line is longer than 16 MiB", nullptr}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// A max_brightness that is not the simulator's is left as it is: --max-brightness refuses to
+// write it, and the library, which only reads it, reads it as it stands (a link not at all).
+const std::vector<HostileCase> kHostileMaxima = {
+    HostileCase{"HardLinkedMaximumNotRewritten", Plant::kHardLinkedMaximum,
+                "SIM --max-brightness 511 show >out 2>err", "", 2,
+                "qorlight-sim: cannot give the LEDs in qorlight-sim-root their max_brightness: "
+                "sys/class/leds/{red}/max_brightness is a hard-linked file, not the simulator's; "
+                "left in place",
+                nullptr},
+    HostileCase{"HardLinkedMaximumRead", Plant::kHardLinkedMaximum, kRun, "on 1 FF0000\n", 1,
+                "note: {red}/max_brightness is a hard-linked file, not the simulator's: left in "
+                "place, the library reads it as it is",
+                nullptr, "read max_brightness_file error", 1},
+    HostileCase{"LinkedMaximumNotFollowed", Plant::kLinkedMaximum, kRun, "on 1 FF0000\nrepair\n", 1,
+                "note: {red}/max_brightness is a symbolic link", nullptr,
+                "read max_brightness_file error", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Maxima, HostileTest,
+                         ::testing::ValuesIn(kReadsMaxima ? kHostileMaxima
+                                                          : std::vector<HostileCase>{}),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace qorlight::sim
