@@ -34,12 +34,14 @@ int run_demo(const std::string& root, const Maxima& maxima, std::ostream& out, s
              bool swatch);
 
 /// Carries out the requests of `in`, one a line, read from `source` ("standard input" or a file
-/// name), on a tree of LEDs of `maxima`. A malformed line gets a message naming its line number on
+/// name), on a tree of LEDs of `maxima`, until its end or `quit`. With `interactive_root` (the
+/// root's name, for a person at a terminal) a banner comes first and a prompt before each line,
+/// and requests are not echoed. A malformed line gets a message naming its line number on
 /// `err` and the run goes on. Returns kExitOk when every line was well-formed and every request
 /// succeeded, else kExitRefused; kExitUsage, after a message on `err`, when reading fails, and at
 /// once, without a message, when writing `out` fails: its caller reports that.
 int run_script(LineReader& in, const std::string& source, const Maxima& maxima, std::ostream& out,
-               std::ostream& err, bool swatch);
+               std::ostream& err, bool swatch, const std::optional<std::string>& interactive_root);
 
 /// Prints the LEDs of the tree. Returns kExitOk, or kExitRefused when a foreign file stands in it.
 int show_tree(std::ostream& out, bool swatch);

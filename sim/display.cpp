@@ -18,8 +18,8 @@
 namespace qorlight::sim {
 namespace {
 
-// Wide enough for "broken" and the values the library writes, so the columns line up.
-constexpr int kValueWidth = 6;
+// The narrowest column: wide enough for "broken" and the values the library writes at 255.
+constexpr std::size_t kValueWidth = 6;
 constexpr std::string_view kSwatch = "      ";
 
 std::string_view status_meaning(int32_t status) {
@@ -115,9 +115,27 @@ std::string unknown_maximum(std::string_view led, const LedTreeSnapshot& tree) {
   return unreadable(led, "max_brightness", tree.file(led, "max_brightness"));
 }
 
+// True for an LED of `mode` whose trigger is "timer" at brightness 0: the kernel's timer then
+// blinks it at its maximum.
+bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
+  const LedFile& trigger = tree.file(led, "trigger");
+  return mode.column != testing::kSeparate && number_in(tree.file(led, "brightness")) == 0 &&
+         trigger.state == LedFile::State::kOrdinary && !trigger.cut &&
+         value_text(trigger) == "timer";
+}
+
+// The level the LED is lit at: its brightness, or its maximum where it `blinks_at_maximum`; none
+// when that is unknown.
+std::optional<int32_t> lit_level(const LedMode& mode, const LedTreeSnapshot& tree,
+                                 std::string_view led) {
+  return blinks_at_maximum(mode, tree, led) ? maximum_of(mode, tree, led)
+                                            : number_in(tree.file(led, "brightness"));
+}
+
 // How one LED shows, as the kernel would drive it from its files: "off", "steady" or
-// "blinking ...", or empty with `unknown` saying why it cannot be told. `left_over`: lit, with
-// delay values that a steady request did not write.
+// "blinking ...", or empty with `unknown` saying why it cannot be told. `left_over`: lit and
+// steady under a trigger other than "timer", with delay files holding times, which that trigger
+// ignores. The files alone decide, whatever request came before.
 struct LedState {
   std::string shows;
   std::string unknown;
@@ -142,7 +160,9 @@ LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
                                     ? value_text(trigger)
                                     : std::string_view();
   if (name == "none") {
-    return showing("steady");
+    const bool times_left = number_in(tree.file(led, "delay_on")).value_or(0) >= 1 ||
+                            number_in(tree.file(led, "delay_off")).value_or(0) >= 1;
+    return showing("steady", times_left);
   }
   if (name != "timer") {
     return unknown_state(unreadable(led, "trigger", trigger));
@@ -157,15 +177,14 @@ LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   return showing(on_time >= 1 && off_time >= 1 ? blinking(on_time, off_time) : "steady");
 }
 
-// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1.
-LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led,
-                       bool steady_requested) {
+// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1:
+// the device's own delay files blink it, as the kernel's timer trigger does.
+LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& brightness_file = tree.file(led, "brightness");
-  const std::optional<int32_t> brightness = number_in(brightness_file);
-  if (!brightness) {
+  if (!number_in(brightness_file)) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
   }
-  if (*brightness == 0) {
+  if (*number_in(brightness_file) == 0 && !blinks_at_maximum(mode, tree, led)) {
     return showing("off");
   }
   if (!maximum_of(mode, tree, led)) {
@@ -179,17 +198,14 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   if (!on_time || !off_time || *on_time < 1 || *off_time < 1) {
     return showing("steady");
   }
-  if (steady_requested) {
-    return showing("steady", true);
-  }
   return showing(blinking(*on_time, *off_time));
 }
 
 // The color byte that a separate LED's brightness shows; 0 when it or the maximum is unknown.
 uint8_t byte_of_led(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
-  const std::optional<int32_t> brightness = number_in(tree.file(led, "brightness"));
+  const std::optional<int32_t> level = lit_level(mode, tree, led);
   const std::optional<int32_t> max = maximum_of(mode, tree, led);
-  return brightness && max ? byte_of_level(*brightness, *max) : 0;
+  return level && max ? byte_of_level(*level, *max) : 0;
 }
 
 // The red, green and blue a display shows, and how.
@@ -198,13 +214,16 @@ struct Light {
   std::string state;
 };
 
+// What the light line adds to a steady light with delay times left (see `LedState`).
+constexpr std::string_view kTimesLeftNote =
+    " (delay files hold an earlier blink's times, which the trigger none ignores)";
+
 // Shared by all lit channels, or "mixed" when they disagree, as after a failed write.
-std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tree,
-                                 bool steady_requested) {
+std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tree) {
   std::string common = "off";
   bool left_over = false;
   for (const char* led : mode.leds) {
-    const LedState state = channel_state(mode, tree, led, steady_requested);
+    const LedState state = channel_state(mode, tree, led);
     if (state.shows.empty()) {
       return "unknown: " + state.unknown;
     }
@@ -217,10 +236,7 @@ std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tre
     }
     common = state.shows;
   }
-  return left_over ? common +
-                         " (the delay files still hold an earlier blink's times: a steady "
-                         "request leaves them)"
-                   : common;
+  return left_over ? common + std::string(kTimesLeftNote) : common;
 }
 
 // A value padded to the column of `width`, so that the files of LEDs line up.
@@ -230,37 +246,51 @@ void print_value(std::ostream& out, std::string_view attribute, const std::strin
       << value << std::right;
 }
 
-void print_file(std::ostream& out, std::string_view attribute, const LedFile& file) {
-  print_value(out, attribute, shown(file), false);
+// A file of `mode` as its column shows it: where the kernel's triggers own the delay files, "-"
+// for one that the trigger does not offer.
+std::string shown_in_column(const LedMode& mode, const LedFile& file) {
+  return mode.column != testing::kSeparate && file.state == LedFile::State::kMissing ? "-"
+                                                                                     : shown(file);
 }
 
-Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
-                          bool steady_requested) {
-  std::size_t width = 0;
-  // Levels out of their maxima vary in width: their column is as wide as the widest.
-  std::size_t brightness_width = kValueWidth;
-  for (const char* led : mode.leds) {
-    width = std::max(width, std::string_view(led).size());
-    if (shows_maximum(mode)) {
-      brightness_width = std::max(brightness_width, shown_brightness(mode, tree, led).size());
+// How an LED's line ends: its state, "unknown" when it cannot be told.
+std::string described(const LedState& state) {
+  return (state.shows.empty() ? "unknown" : state.shows) +
+         (state.left_over ? ", delays left from an earlier blink" : "");
+}
+
+Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree) {
+  // The shown columns of every LED: brightness (out of its maximum), then the files the library
+  // writes. Each column is as wide as its widest value, so that the LEDs line up.
+  constexpr std::array<const char*, 4> kColumns = {"brightness", "delay_on", "delay_off",
+                                                   "trigger"};
+  std::array<std::array<std::string, kColumns.size()>, 3> values;
+  std::array<std::size_t, kColumns.size()> widths{};
+  widths.fill(kValueWidth);
+  std::size_t name_width = 0;
+  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+    const char* led = mode.leds[channel];
+    name_width = std::max(name_width, std::string_view(led).size());
+    for (std::size_t column = 0; column < kColumns.size(); ++column) {
+      values[channel][column] = column == 0
+                                    ? shown_brightness(mode, tree, led)
+                                    : shown_in_column(mode, tree.file(led, kColumns[column]));
+      widths[column] = std::max(widths[column], values[channel][column].size());
     }
   }
   Light light;
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
     const char* led = mode.leds[channel];
-    const LedState state = channel_state(mode, tree, led, steady_requested);
-    out << "  " << std::left << std::setw(static_cast<int>(width) + 1) << led << std::right;
-    print_value(out, "brightness", shown_brightness(mode, tree, led), true, brightness_width);
-    for (const char* attribute : {"delay_on", "delay_off", "trigger"}) {
-      if (written_by_library(mode, std::string(led) + "/" + attribute)) {
-        print_file(out, attribute, tree.file(led, attribute));
+    out << "  " << std::left << std::setw(static_cast<int>(name_width) + 1) << led << std::right;
+    for (std::size_t column = 0; column < kColumns.size(); ++column) {
+      if (column == 0 || written_by_library(mode, std::string(led) + "/" + kColumns[column])) {
+        print_value(out, kColumns[column], values[channel][column], column == 0, widths[column]);
       }
     }
-    out << "  " << (state.shows.empty() ? "unknown" : state.shows)
-        << (state.left_over ? ", delays left from an earlier blink" : "") << '\n';
+    out << "  " << described(channel_state(mode, tree, led)) << '\n';
     light.rgb[channel] = byte_of_led(mode, tree, led);
   }
-  light.state = separate_light_state(mode, tree, steady_requested);
+  light.state = separate_light_state(mode, tree);
   return light;
 }
 
@@ -295,21 +325,21 @@ LedState multicolor_state(const LedMode& mode, const LedTreeSnapshot& tree,
                           std::array<uint8_t, 3>& rgb) {
   const char* led = mode.leds[0];
   const LedFile& brightness_file = tree.file(led, "brightness");
-  const std::optional<int32_t> brightness = number_in(brightness_file);
+  const std::optional<int32_t> level = lit_level(mode, tree, led);
   const std::optional<int32_t> max = maximum_of(mode, tree, led);
-  for (std::size_t index = 0; brightness && max && index < mode.multi_index.size(); ++index) {
+  for (std::size_t index = 0; level && max && index < mode.multi_index.size(); ++index) {
     const std::string_view color = mode.multi_index[index];
     const std::size_t channel = testing::channel_of_color(color);
     const int64_t intensity = intensities ? std::max((*intensities)[index], 0) : 0;
-    rgb[channel] = byte_of_level(std::clamp(*brightness, 0, *max) * intensity / *max, *max);
+    rgb[channel] = byte_of_level(std::clamp(*level, 0, *max) * intensity / *max, *max);
   }
-  if (!brightness) {
+  if (!number_in(brightness_file)) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
   }
-  if (*brightness != 0 && !max) {
+  if (!level || (*level != 0 && !max)) {
     return unknown_state(unknown_maximum(led, tree));
   }
-  if (!intensities && *brightness != 0) {
+  if (!intensities && *level != 0) {
     return unknown_state(unreadable(led, "multi_intensity", tree.file(led, "multi_intensity")));
   }
   if (rgb == std::array<uint8_t, 3>{}) {
@@ -325,15 +355,16 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
   const std::optional<std::array<int32_t, 3>> intensities = intensities_in(intensity_file);
   Light light;
   const LedState state = multicolor_state(mode, tree, intensities, light.rgb);
-  light.state = state.shows.empty() ? "unknown: " + state.unknown : state.shows;
+  light.state = state.shows.empty()
+                    ? "unknown: " + state.unknown
+                    : state.shows + (state.left_over ? std::string(kTimesLeftNote) : "");
   out << "  " << led << ' ';
   print_value(out, "brightness", shown_brightness(mode, tree, led), true);
   for (const char* attribute : {"trigger", "delay_on", "delay_off"}) {
-    print_file(out, attribute, tree.file(led, attribute));
+    print_value(out, attribute, shown_in_column(mode, tree.file(led, attribute)), false);
   }
-  out << "  " << (state.shows.empty() ? "unknown" : state.shows) << "\n  "
-      << std::string(std::string_view(led).size() + 1, ' ') << " multi_intensity "
-      << shown(intensity_file);
+  out << "  " << described(state) << "\n  " << std::string(std::string_view(led).size() + 1, ' ')
+      << " multi_intensity " << shown(intensity_file);
   for (std::size_t index = 0; intensities && index < mode.multi_index.size(); ++index) {
     out << (index == 0 ? ": " : ", ") << mode.multi_index[index] << ' ' << (*intensities)[index];
   }
@@ -389,11 +420,9 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
   }
 }
 
-void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch,
-                bool steady_requested) {
-  const Light light = mode.column == testing::kMulticolor
-                          ? print_multicolor_led(out, mode, tree)
-                          : print_separate_leds(out, mode, tree, steady_requested);
+void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch) {
+  const Light light = mode.column == testing::kMulticolor ? print_multicolor_led(out, mode, tree)
+                                                          : print_separate_leds(out, mode, tree);
   const auto [red, green, blue] = light.rgb;
   out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
       << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase

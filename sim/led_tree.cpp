@@ -172,6 +172,12 @@ const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attr
   return kMissing;
 }
 
+// True for a file that a new LED has (see `create_tree`).
+bool exists_when_new(std::string_view name) {
+  return !kKernelTriggers ||
+         (attribute_of(name) != "delay_on" && attribute_of(name) != "delay_off");
+}
+
 bool create_tree(const Maxima& maxima, std::string& error) {
   for (const std::string& name : led_files()) {
     if (!testing::make_led_directories(testing::led_path(name.substr(0, name.rfind('/'))), error)) {
@@ -180,9 +186,51 @@ bool create_tree(const Maxima& maxima, std::string& error) {
   }
   return for_each_led_file([&](const std::string& name) {
     const std::string path = testing::led_path(name);
-    return testing::survey_led_file(path).state != LedFile::State::kMissing ||
+    return !exists_when_new(name) ||
+           testing::survey_led_file(path).state != LedFile::State::kMissing ||
            testing::create_led_file(path, initial_content(name, maxima), error);
   });
+}
+
+bool follow_kernel(std::string& error, const LedTreeSnapshot* before) {
+  if (!kKernelTriggers) {
+    return true;
+  }
+  for (const std::string& led : led_directories()) {
+    const auto read = [&led](std::string_view attribute) {
+      return testing::read_led_file(testing::led_path(led + "/" + std::string(attribute)),
+                                    kContentShown, testing::DirectoryLinks::kRefused);
+    };
+    const auto value_of = [](const LedFile& file) {
+      std::string_view text = file.content;
+      if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+      }
+      return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text)
+                                                                  : std::string();
+    };
+    const std::string trigger_path = testing::led_path(led + "/trigger");
+    const LedFile trigger_file = read("trigger");
+    std::string trigger = value_of(trigger_file);
+    if (trigger.empty()) {
+      continue;  // not the simulator's file, or unreadable: the kernel's state is unknown
+    }
+    const bool selected_last = before != nullptr && !(before->file(led, "trigger") == trigger_file);
+    if (value_of(read("brightness")) == "0" && trigger != "none" && !selected_last) {
+      if (!testing::rewrite_led_file(trigger_path, "none", error)) {
+        return false;
+      }
+      trigger = "none";
+    }
+    for (const char* delay : {"delay_on", "delay_off"}) {
+      const std::string path = testing::led_path(led + "/" + delay);
+      if (trigger != "timer" && testing::survey_led_file(path).state == LedFile::State::kOrdinary &&
+          !testing::remove_led_file(path, error)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool write_maxima(const Maxima& maxima, std::string& error) {
@@ -207,12 +255,29 @@ Maxima maxima_of_tree() {
 }
 
 bool reset_tree(const Maxima& maxima, std::string& error) {
-  if (!create_tree(maxima, error) || !no_foreign_file({}, error)) {
-    return false;
-  }
+  std::vector<std::string> foreign;
+  return create_tree(maxima, error) && no_foreign_file({}, error) &&
+         reset_own_files(maxima, foreign, error);
+}
+
+bool reset_own_files(const Maxima& maxima, std::vector<std::string>& foreign, std::string& error) {
+  foreign.clear();
   return for_each_led_file([&](const std::string& name) {
-    return replace_own_file(name, initial_content(name, maxima), error);
-  });
+           const std::string path = testing::led_path(name);
+           switch (testing::survey_led_file(path).state) {
+             case LedFile::State::kForeign:
+               foreign.push_back(name);
+               return true;
+             case LedFile::State::kMissing:
+               return !exists_when_new(name) ||
+                      testing::create_led_file(path, initial_content(name, maxima), error);
+             case LedFile::State::kOrdinary:
+             case LedFile::State::kBroken:
+               break;
+           }
+           return replace_own_file(name, initial_content(name, maxima), error);
+         }) &&
+         follow_kernel(error);
 }
 
 bool break_led_file(std::string_view name, std::string& error) {

@@ -33,6 +33,12 @@ using testing::LedFile;
 /// build's maximum and the tree has no such file.
 inline constexpr bool kReadsMaxima = kSimMode.max_brightness == 0;
 
+/// True where the simulated LEDs are the kernel's own LED class with its triggers, as the
+/// trigger-aware and multicolor modes drive them: there the tree follows the kernel's rules
+/// (`follow_kernel`). Without triggers, the LEDs are devices whose delay files are their own and
+/// stay.
+inline constexpr bool kKernelTriggers = kSimMode.column != testing::kSeparate;
+
 /// The tree's LED directories ("red", "rgb:status"), each once, in channel order.
 const std::vector<std::string>& led_directories();
 
@@ -99,10 +105,23 @@ struct LedTreeSnapshot {
 bool has_foreign(const LedTreeSnapshot& tree);
 
 /// Creates what is missing: the tree's directories and files, each new file holding its
-/// `initial_content` of `maxima`. Nothing that exists is changed. False with `error` set when a
+/// `initial_content` of `maxima`, but for the delay files where `kKernelTriggers`: a new LED's
+/// trigger is "none", which has none. Nothing that exists is changed. False with `error` set when a
 /// directory of the tree is something else (a link, which could lead the library's writes out of
 /// the tree, or a file) or cannot be made.
 bool create_tree(const Maxima& maxima, std::string& error);
+
+struct LedTreeSnapshot;
+
+/// Makes the simulator's own files what the kernel's LED class leaves where `kKernelTriggers`
+/// (nothing elsewhere): an LED at brightness 0 has the trigger "none" (brightness 0 ends any
+/// trigger), and an LED whose trigger is not "timer" has no delay files (they belong to the timer
+/// trigger and go with it). With `before`, the tree before a library call: a trigger that the call
+/// changed was selected after its last brightness write, and stays (the kernel keeps the timer
+/// selected at brightness 0, blinking at the maximum). Foreign files, `break`'s links and the LEDs
+/// whose trigger is not a readable file of the simulator's are left as they are. False with
+/// `error` set when a change fails.
+bool follow_kernel(std::string& error, const LedTreeSnapshot* before = nullptr);
 
 /// Gives every LED's max_brightness file its maximum of `maxima`. False with `error` set, changing
 /// nothing, when a foreign file stands at one.
@@ -112,8 +131,9 @@ bool write_maxima(const Maxima& maxima, std::string& error);
 /// none or there is no such file.
 Maxima maxima_of_tree();
 
-/// Gives every LED file its `initial_content` of `maxima`, making `break`'s links files again.
-/// False with `error` set, changing nothing, when a foreign file stands at an LED path.
+/// Gives every LED file its `initial_content` of `maxima`, making `break`'s links files again, as
+/// in a new tree (see `create_tree`). False with `error` set, changing nothing, when a foreign
+/// file stands at an LED path.
 bool reset_tree(const Maxima& maxima, std::string& error);
 
 /// Puts `break`'s link in place of file `name` (see `is_led_file`); its content is lost. False
@@ -123,6 +143,11 @@ bool break_led_file(std::string_view name, std::string& error);
 /// Makes every `break` link a regular file holding its `initial_content` of `maxima`; `repaired`
 /// names them. Foreign files are left as they are.
 bool repair_tree(const Maxima& maxima, std::vector<std::string>& repaired, std::string& error);
+
+/// As a new tree: every file of the simulator's own (regular, broken or missing) gets its
+/// `initial_content` of `maxima`, as `reset_tree` gives it; `foreign` names the files left as they
+/// are because they are not the simulator's.
+bool reset_own_files(const Maxima& maxima, std::vector<std::string>& foreign, std::string& error);
 
 /// Reads the whole tree, in `led_files` order. Reads never fail: what cannot be read is foreign or
 /// missing.

@@ -17,32 +17,13 @@
 #include "line_reader.h"
 #include "max_brightness.h"
 #include "printable.h"
+#include "request.h"
 #include "root_lock.h"
 #include "standard_streams.h"
 
 namespace {
 
 using qorlight::sim::kExitUsage;
-
-constexpr const char* kRequestLanguage = R"(Requests, one a line:
-  info                                  list the lights (get_info)
-  on LIGHT COLOR                        steady color (turn_on, flash mode 0)
-  on LIGHT COLOR blink ON_MS OFF_MS     blinking color (flash mode 1)
-  on LIGHT COLOR mode N ON_MS OFF_MS    any flash mode, as given
-  multi LIGHT COLOR...                  color list (turn_on_multi)
-  off LIGHT                             darken the LEDs (turn_off)
-  show                                  print the LEDs
-  privacy on|off, debug on|off          the log service's switches (privacy starts on)
-  break FILE                            make one LED file fail every write (a max_brightness, every read)
-  repair                                make every file that break broke whole again
-LIGHT is a number or battery/notifications; COLOR is RRGGBB or #RRGGBB hex; numbers are 32-bit.
-FILE is one of the LED files of this build's LED mode, such as )";
-
-constexpr const char* kRequestNotes = R"(.
-A word starting with # begins a comment, except a #RRGGBB color after the request's name.
-Each request prints its status, the log records it produced and the LEDs. Anything else at an
-LED file's place (a link, a hard-linked file, a fifo, ...) or a link in place of one of the tree's
-directories is shown, left there and counts as a failure.)";
 
 constexpr const char* kExitStatuses =
     "Exit status: 0 success, 1 some requests were malformed, refused or failed, 2 usage error or "
@@ -109,8 +90,8 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
       app.add_subcommand("run", "Carry out requests from FILE, or standard input, in one session.");
   std::string script = "-";
   run->add_option("FILE", script, "Request script; - or none for standard input");
-  run->footer(kRequestLanguage + qorlight::sim::example_led_file(qorlight::sim::kSimMode) +
-              " (the " + qorlight::sim::kSimMode.title + " LED mode)" + kRequestNotes + "\n" +
+  run->footer(qorlight::sim::request_help() +
+              "With standard input on a terminal, a banner and a prompt come first.\n" +
               kExitStatuses);
 
   app.add_subcommand("show", "Print the LEDs of the tree.");
@@ -121,6 +102,11 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
     return app.exit(error, out, std::cerr) == 0 ? 0 : kExitUsage;
   }
 
+  if (root.empty()) {
+    std::cerr << "qorlight-sim: --root is empty: give the directory of the simulated LED tree\n"
+              << "Run with --help for more information.\n";
+    return kExitUsage;
+  }
   if (app.get_subcommands().empty()) {
     std::cerr << "qorlight-sim: a command is required: demo, run or show\n"
               << "Run with --help for more information.\n";
@@ -160,7 +146,10 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   }
   if (run->parsed()) {
     qorlight::sim::LineReader in(script_fd);
-    return qorlight::sim::run_script(in, source, maxima, out, std::cerr, swatch);
+    // Only a person at a terminal gets a banner and prompts; a script's output stays a transcript.
+    const bool interactive = from_input && isatty(STDIN_FILENO) == 1;
+    return qorlight::sim::run_script(in, source, maxima, out, std::cerr, swatch,
+                                     interactive ? root : std::optional<std::string>());
   }
   return qorlight::sim::show_tree(out, swatch);
 }

@@ -78,7 +78,7 @@ void Session::print_records() {
 }
 
 bool Session::show_leds(const LedTreeSnapshot& tree) {
-  print_leds(out_, kSimMode, tree, swatch_, steady_requested_);
+  print_leds(out_, kSimMode, tree, swatch_);
   return !has_foreign(tree);
 }
 
@@ -106,13 +106,9 @@ Outcome Session::drive_leds(Call call, LibraryWrites writes) {
   const int32_t status = call();
   print_status(out_, status);
   print_records();
-  const LedTreeSnapshot after = read_tree();
-  // A request that changed nothing (refused, or held back by the battery light) leaves the
-  // LEDs as the earlier one set them.
-  if (after != before) {
-    steady_requested_ = writes != LibraryWrites::kBlinking;
-  }
-  return {status, show_leds(after)};
+  // The library's status is what it returned on the plain files; only they follow the kernel.
+  const bool followed = follow_kernel_or_say(&before);
+  return {status, show_leds(read_tree()) && followed};
 }
 
 Outcome Session::carry_out(const TurnOnRequest& request) {
@@ -157,10 +153,62 @@ Outcome Session::carry_out(const BreakRequest& request) {
   return {0, show_leds(read_tree())};
 }
 
+bool Session::follow_kernel_or_say(const LedTreeSnapshot* before) {
+  std::string error;
+  if (!follow_kernel(error, before)) {
+    out_ << "  cannot make the files what the kernel would leave: " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+Outcome Session::carry_out(const ResetRequest& /*request*/) {
+  // Through the library, so that it no longer remembers a battery light that holds
+  // notifications back.
+  const LedTreeSnapshot before = read_tree();
+  int32_t status = 0;
+  if (const Hazard hazard = hazardous_file(before, LibraryWrites::kTurnOff);
+      hazard.entry != nullptr) {
+    out_ << "  library not called: its write to " << hazard.entry->name << ' '
+         << library_hazard(hazard.entry->file) << "; it keeps the lights' state\n";
+    status = -1;
+  } else {
+    start_records();
+    const int32_t battery = turn_off(1);
+    const int32_t notifications = turn_off(2);
+    status = battery != 0 ? battery : notifications;
+    out_ << "  both lights off: turn_off battery status " << battery << ", notifications status "
+         << notifications << '\n';
+    print_records();
+  }
+  ZeLogTestSetPrivateSwitch(true);
+  ZeLogTestSetDebug(false);
+  std::string error;
+  std::vector<std::string> foreign;
+  if (!create_tree(maxima_, error) || !reset_own_files(maxima_, foreign, error)) {
+    out_ << "  cannot reset the files: " << error << '\n';
+    show_leds(read_tree());
+    return {-1, false};
+  }
+  out_ << "  the tree's own files as new, privacy on, debug off";
+  for (std::size_t index = 0; index < foreign.size(); ++index) {
+    out_ << (index == 0 ? "; left in place, not the simulator's: " : ", ") << foreign[index];
+  }
+  out_ << '\n';
+  return {status, show_leds(read_tree())};
+}
+
+Outcome Session::carry_out(const HelpRequest& /*request*/) {
+  out_ << request_help();
+  return {};
+}
+
+Outcome Session::carry_out(const QuitRequest& /*request*/) { return {}; }
+
 Outcome Session::carry_out(const RepairRequest& /*request*/) {
   std::string error;
   std::vector<std::string> repaired;
-  if (!repair_tree(maxima_, repaired, error)) {
+  if (!repair_tree(maxima_, repaired, error) || !follow_kernel(error)) {
     out_ << "  cannot repair: " << error << '\n';
     return {-1, show_leds(read_tree())};
   }

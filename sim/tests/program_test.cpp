@@ -268,7 +268,7 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
       "; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N ON_MS OFF_MS]\n";
   EXPECT_EQ(run_outcome.err,
             "line 7: unknown request \"bogus\"; expected: info, on, multi, off, show, privacy, "
-            "debug, break or repair\n"
+            "debug, break, repair, reset, help or quit\n"
             "line 10: \"12345\" is not a COLOR (RRGGBB or #RRGGBB hex)" +
                 on_form +
                 "line 11: \"2147483648\" is outside the 32-bit range of a LIGHT (a number, "

@@ -113,7 +113,7 @@ const std::string kLightRange =
     " is outside the 32-bit range of a LIGHT (a number, battery or notifications)";
 const std::string kNotColor = " is not a COLOR (RRGGBB or #RRGGBB hex)";
 const std::string kRequests =
-    "; expected: info, on, multi, off, show, privacy, debug, break or repair";
+    "; expected: info, on, multi, off, show, privacy, debug, break, repair, reset, help or quit";
 // The example is the mode's: green:status/delay_on in a build for named LEDs, for instance.
 const std::string kNotFile = std::string(" is not an LED FILE (") +
                              (kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
