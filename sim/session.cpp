@@ -163,8 +163,17 @@ bool Session::follow_kernel_or_say(const LedTreeSnapshot* before) {
 }
 
 Outcome Session::carry_out(const ResetRequest& /*request*/) {
-  // Through the library, so that it no longer remembers a battery light that holds
-  // notifications back.
+  ZeLogTestSetPrivateSwitch(true);
+  ZeLogTestSetDebug(false);
+  std::string error;
+  std::vector<std::string> foreign;
+  if (!create_tree(maxima_, error) || !reset_own_files(maxima_, foreign, error)) {
+    out_ << "  cannot reset the files: " << error << '\n';
+    show_leds(read_tree());
+    return {-1, false};
+  }
+  // Through the library, on the new files, so that it no longer remembers a battery light that
+  // holds notifications back.
   const LedTreeSnapshot before = read_tree();
   int32_t status = 0;
   if (const Hazard hazard = hazardous_file(before, LibraryWrites::kTurnOff);
@@ -181,21 +190,13 @@ Outcome Session::carry_out(const ResetRequest& /*request*/) {
          << notifications << '\n';
     print_records();
   }
-  ZeLogTestSetPrivateSwitch(true);
-  ZeLogTestSetDebug(false);
-  std::string error;
-  std::vector<std::string> foreign;
-  if (!create_tree(maxima_, error) || !reset_own_files(maxima_, foreign, error)) {
-    out_ << "  cannot reset the files: " << error << '\n';
-    show_leds(read_tree());
-    return {-1, false};
-  }
+  const bool followed = follow_kernel_or_say(&before);
   out_ << "  the tree's own files as new, privacy on, debug off";
   for (std::size_t index = 0; index < foreign.size(); ++index) {
     out_ << (index == 0 ? "; left in place, not the simulator's: " : ", ") << foreign[index];
   }
   out_ << '\n';
-  return {status, show_leds(read_tree())};
+  return {status, show_leds(read_tree()) && followed};
 }
 
 Outcome Session::carry_out(const HelpRequest& /*request*/) {

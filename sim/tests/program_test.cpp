@@ -78,6 +78,15 @@ std::vector<std::string> lines_starting(const std::string& text, const std::stri
   return found;
 }
 
+// How often `part` occurs in `text`.
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
@@ -116,6 +125,13 @@ class ProgramTest : public ::testing::Test {
 
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(directory_ / name) << content;
+  }
+
+  /// True when anything stands at LED file `name` of the default root, e.g. "red/delay_on".
+  bool has(const std::string& name) const {
+    std::error_code ignored;
+    return fs::symlink_status(directory_ / "qorlight-sim-root/sys/class/leds" / name, ignored)
+               .type() != fs::file_type::not_found;
   }
 
   /// An LED file of the default root, e.g. "green/brightness"; "<broken>" for a non-file.
@@ -350,6 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"show extra", "", 2, "extra", Stream::kErr},
         ExitCase{"--root", "", 2, "root", Stream::kErr},
         ExitCase{"--root input show", "", 2, "input", Stream::kErr},
+        ExitCase{"--root '' show", "", 2,
+                 "qorlight-sim: --root is empty: give the directory of the simulated LED tree\n",
+                 Stream::kErr},
         // Control characters in what is echoed are escaped, as in every other message.
         ExitCase{"run", "on 1\rFF0000\n", 0, "> on 1\\x0dFF0000\n"},
         ExitCase{"--root \"$(printf 'a\\033b')\" demo", "", 0,
@@ -480,6 +499,144 @@ TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
   EXPECT_EQ(shown_color(), "#FFFFFF");
 }
 
+// The kernel's view, per kind of LED: the files a request sequence leaves and how the light
+// shows. Where the LEDs are the kernel's own class with its triggers (trigger-aware, multicolor),
+// brightness 0 ends the trigger and the delay files exist only under the timer; the devices of
+// the other modes keep their own delay files, which blink a lit LED.
+struct KernelViewCase {
+  const char* name;
+  const char* requests;
+  /// By kind of LED (testing::LedColumn): the light line of the last display and whether the red
+  /// LED's delay_on is there afterwards.
+  std::array<const char*, testing::kLedColumns> light;
+  std::array<bool, testing::kLedColumns> delays_left;
+};
+
+void PrintTo(const KernelViewCase& view, std::ostream* out) { *out << view.name; }
+
+class KernelViewTest : public ProgramTest, public ::testing::WithParamInterface<KernelViewCase> {};
+
+TEST_P(KernelViewTest, FilesAndLightAreWhatTheKernelLeaves) {
+  const KernelViewCase& view = GetParam();
+  const Outcome outcome = run("run", in_mode(view.requests));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  const std::vector<std::string> lights = lines_starting(outcome.out, "  light  #");
+  ASSERT_FALSE(lights.empty()) << outcome.out;
+  EXPECT_EQ(lights.back(), view.light[kConfiguredLedMode.column]) << outcome.out;
+  EXPECT_EQ(has(led_of(0) + "/delay_on"), view.delays_left[kConfiguredLedMode.column]);
+  if (kConfiguredLedMode.column != testing::kSeparate) {
+    EXPECT_EQ(led(led_of(0) + "/trigger") == "timer", view.delays_left[kConfiguredLedMode.column])
+        << "the delay files go with the timer";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KernelViewTest,
+    ::testing::Values(
+        KernelViewCase{"NewTree",
+                       "show\n",
+                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
+                       {true, false, false}},
+        KernelViewCase{"Blink",
+                       "on 1 FF0000 blink 300 700\n",
+                       {"  light  #FF0000  blinking 300 ms on, 700 ms off",
+                        "  light  #FF0000  blinking 300 ms on, 700 ms off",
+                        "  light  #FF0000  blinking 300 ms on, 700 ms off"},
+                       {true, true, true}},
+        KernelViewCase{"OffEndsTheTimer",
+                       "on 1 FF0000 blink 300 700\noff 1\n",
+                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
+                       {true, false, false}},
+        KernelViewCase{"BlackEndsTheTimer",
+                       "on 1 FF0000 blink 300 700\non 1 000000\n",
+                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
+                       {true, false, false}},
+        // A steady color writes no delays: the device's own still blink it; the kernel's
+        // trigger "none" removes the timer's.
+        KernelViewCase{"SteadyAfterBlink",
+                       "on 1 FF0000 blink 300 700\non 1 FF0000\n",
+                       {"  light  #FF0000  blinking 300 ms on, 700 ms off",
+                        "  light  #FF0000  steady", "  light  #FF0000  steady"},
+                       {true, false, false}},
+        KernelViewCase{"BlinkAfterOff",
+                       "on 1 FF0000 blink 300 700\noff 1\non 1 00FF00 blink 100 100\n",
+                       {"  light  #00FF00  blinking 100 ms on, 100 ms off",
+                        "  light  #00FF00  blinking 100 ms on, 100 ms off",
+                        "  light  #00FF00  blinking 100 ms on, 100 ms off"},
+                       // Separate LEDs: red, dark, gets a timer only from the trigger-aware mode.
+                       {true, false, true}},
+        KernelViewCase{
+            "SteadyAfterSteady",
+            "on 1 00FF00\non 1 FF0000\n",
+            {"  light  #FF0000  steady", "  light  #FF0000  steady", "  light  #FF0000  steady"},
+            {true, false, false}}),
+    [](const ::testing::TestParamInfo<KernelViewCase>& info) { return info.param.name; });
+
+// The same files read the same way whatever came before: two sequences that leave the same
+// files show the same LEDs.
+TEST_F(ProgramTest, TheSameFilesReadTheSameWhateverCameBefore) {
+  const std::string direct = "on 1 FF0000 blink 300 300\non 1 FF0000\n";
+  const std::string detour = "on 1 00FF00\noff 1\non 1 FF0000 blink 300 300\non 1 FF0000\n";
+  ASSERT_EQ(run("run", direct).exit_status, 0);
+  const Outcome first = run("show");
+  ASSERT_EQ(run("demo").exit_status, 0);  // a tour in between, then the other way there
+  ASSERT_EQ(run("run", "off 1\n" + detour).exit_status, 0);
+  const Outcome second = run("show");
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.exit_status, 0);
+}
+
+// reset: both lights off through the library (so the battery light no longer holds
+// notifications back), every file of the simulator's as new, the switches at their start.
+TEST_F(ProgramTest, ResetStartsOverInTheSameSession) {
+  const Outcome outcome =
+      run("run", in_mode("on battery FF0000\nprivacy off\ndebug on\nbreak {green}/brightness\n"
+                         "on 2 0000FF blink 300 300\nreset\non 2 0000FF\noff 9\n"));
+  EXPECT_EQ(outcome.exit_status, 1) << outcome.out << outcome.err;  // light 9 is refused
+  EXPECT_THAT(outcome.out,
+              HasSubstr("> reset\n  both lights off: turn_off battery status 0, notifications "
+                        "status 0\n  the tree's own files as new, privacy on, debug off\n"));
+  // Held back before the reset, shown after it; values hidden again.
+  EXPECT_THAT(lines_starting(outcome.out, "  log:"),
+              ElementsAre("  log: INFO 0xD002500 light_obj: set_light_notification not set for "
+                          "battery_light is on",
+                          "  log: ERROR 0xD002500 light_obj: light id is error, id is %<private>"));
+  EXPECT_TRUE(fs::is_regular_file(directory() / "qorlight-sim-root/sys/class/leds" / led_of(1) /
+                                  "brightness"));
+  EXPECT_EQ(shown_color(), "#0000FF");
+}
+
+TEST_F(ProgramTest, HelpListsTheRequestsAndQuitEndsTheRun) {
+  const Outcome help = run("run", "help\n");
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_THAT(help.out, HasSubstr("> help\nRequests, one a line:\n"));
+  for (const char* request : {"\n  reset  ", "\n  help  ", "\n  quit  ", "\n  break FILE  "}) {
+    EXPECT_THAT(help.out, HasSubstr(request));
+  }
+  const Outcome quit = run("run", "on 1 FF0000\nquit\non 1 00FF00\n");
+  EXPECT_EQ(quit.exit_status, 0);
+  EXPECT_THAT(quit.out, Not(HasSubstr("00FF00")));
+  EXPECT_EQ(shown_color(), "#FF0000");
+  // A script sees no banner and no prompt.
+  EXPECT_THAT(quit.out, Not(HasSubstr("qorlight-sim")));
+}
+
+// On a terminal (here a pseudo-terminal that script(1) makes): a banner, a prompt before each
+// line, no echo of the request; quit ends.
+TEST_F(ProgramTest, ATerminalGetsABannerAndAPrompt) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "script(1) from util-linux is not installed to make a pseudo-terminal";
+  }
+  const Outcome outcome = run_shell("TERM=dumb script -qec 'SIM run' /dev/null <input >out 2>err",
+                                    "on 1 FF0000\nquit\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("One request a line; help lists them, quit or the end of "
+                                     "input (Ctrl-D) ends.\r\nqorlight-sim> "));
+  EXPECT_EQ(count_of(outcome.out, "qorlight-sim> "), 2);
+  EXPECT_THAT(outcome.out, Not(HasSubstr("> on 1 FF0000")));
+  EXPECT_THAT(outcome.out, HasSubstr("light  #FF0000  steady"));
+}
+
 // What a user has put in or around the tree before the program runs. Around the root stand
 // "victim", a file, and "outside", a directory holding a file; links lead there. The files are
 // named by channel: a multicolor build has one LED for all three.
@@ -521,14 +678,6 @@ struct HostileCase {
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
-
-int count_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 // Each entry at `path` and below, links not followed: its kind, and a file's content or a link's
 // target.
@@ -760,8 +909,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot open the lock file qorlight-sim.lock: Too many levels of symbolic "
                     "links",
                     "#000000"},
+        // Said once, as it starts to wait.
         HostileCase{"LockHeld", Plant::kLockHeld, kRun, "on 1 FFFFFF\n", 2,
-                    "another qorlight-sim has been using this root for 5 s", "#000000"},
+                    "another qorlight-sim has been using this root for 5 s", "#000000",
+                    "qorlight-sim: another qorlight-sim is using this root (it holds "
+                    "qorlight-sim.lock); waiting up to 5 s\n",
+                    1},
+        // Reset leaves a foreign file where it is and says so; the library is not called to
+        // write it, and the rest is as new.
+        HostileCase{"ResetLeavesForeignFiles", Plant::kHardLinkToFile, kRun,
+                    "privacy off\nbreak {green}/brightness\nreset\ninfo\n", 1,
+                    "  library not called: its write to {red}/brightness would change a file "
+                    "that has another name as well; it keeps the lights' state\n"
+                    "  the tree's own files as new, privacy on, debug off; left in place, not "
+                    "the simulator's: {red}/brightness\n",
+                    nullptr, "not support light name: <private>", 2},
         HostileCase{"DanglingRoot", Plant::kDanglingRoot, kRun, "on 1 FFFFFF\n", 2,
                     "qorlight-sim: cannot create qorlight-sim-root: qorlight-sim-root is a "
                     "symbolic link to ",
