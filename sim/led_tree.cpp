@@ -15,6 +15,12 @@ std::string_view attribute_of(std::string_view name) { return name.substr(name.r
 
 std::string_view led_of(std::string_view name) { return name.substr(0, name.rfind('/')); }
 
+// True for a file that a new LED has (see `create_tree`).
+bool exists_when_new(std::string_view name) {
+  return !kKernelTriggers ||
+         (attribute_of(name) != "delay_on" && attribute_of(name) != "delay_off");
+}
+
 std::string foreign_error(const std::string& path, const LedFile& file) {
   return path + " is " + std::string(foreign_name(file.foreign).sentence) +
          ", not the simulator's; left in place";
@@ -172,12 +178,6 @@ const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attr
   return kMissing;
 }
 
-// True for a file that a new LED has (see `create_tree`).
-bool exists_when_new(std::string_view name) {
-  return !kKernelTriggers ||
-         (attribute_of(name) != "delay_on" && attribute_of(name) != "delay_off");
-}
-
 bool create_tree(const Maxima& maxima, std::string& error) {
   for (const std::string& name : led_files()) {
     if (!testing::make_led_directories(testing::led_path(name.substr(0, name.rfind('/'))), error)) {
@@ -209,7 +209,6 @@ bool follow_kernel(std::string& error, const LedTreeSnapshot* before) {
       return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text)
                                                                   : std::string();
     };
-    const std::string trigger_path = testing::led_path(led + "/trigger");
     const LedFile trigger_file = read("trigger");
     std::string trigger = value_of(trigger_file);
     if (trigger.empty()) {
@@ -217,7 +216,7 @@ bool follow_kernel(std::string& error, const LedTreeSnapshot* before) {
     }
     const bool selected_last = before != nullptr && !(before->file(led, "trigger") == trigger_file);
     if (value_of(read("brightness")) == "0" && trigger != "none" && !selected_last) {
-      if (!testing::rewrite_led_file(trigger_path, "none", error)) {
+      if (!testing::rewrite_led_file(testing::led_path(led + "/trigger"), "none", error)) {
         return false;
       }
       trigger = "none";

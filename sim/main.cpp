@@ -131,9 +131,9 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   }
   std::optional<qorlight::sim::Maxima> chosen;
   if (max_brightness_option->count() > 0) {
-    std::string unused;
-    qorlight::sim::parse_maxima(max_brightness, qorlight::sim::led_directories(), chosen.emplace(),
-                                unused);
+    std::string checked;  // by the option's validator, so that it cannot fail here
+    static_cast<void>(qorlight::sim::parse_maxima(max_brightness, qorlight::sim::led_directories(),
+                                                  chosen.emplace(), checked));
   }
   qorlight::sim::RootLock lock;
   qorlight::sim::Maxima maxima;
