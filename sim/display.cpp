@@ -318,8 +318,8 @@ std::optional<std::array<int32_t, 3>> intensities_in(const LedFile& file) {
   return rest.empty() ? std::optional(intensities) : std::nullopt;
 }
 
-// The one multicolor LED: each sub-LED shows brightness × intensity / max_brightness, as the
-// kernel drives it, out of the maximum.
+// The one multicolor LED: each sub-LED shows brightness × intensity / max_brightness, rounded to
+// the nearest, as the kernel drives it, out of the maximum.
 LedState multicolor_state(const LedMode& mode, const LedTreeSnapshot& tree,
                           const std::optional<std::array<int32_t, 3>>& intensities,
                           std::array<uint8_t, 3>& rgb) {
@@ -331,7 +331,8 @@ LedState multicolor_state(const LedMode& mode, const LedTreeSnapshot& tree,
     const std::string_view color = mode.multi_index[index];
     const std::size_t channel = testing::channel_of_color(color);
     const int64_t intensity = intensities ? std::max((*intensities)[index], 0) : 0;
-    rgb[channel] = byte_of_level(std::clamp(*level, 0, *max) * intensity / *max, *max);
+    const int64_t sub_led = (int64_t{std::clamp(*level, 0, *max)} * intensity + *max / 2) / *max;
+    rgb[channel] = byte_of_level(sub_led, *max);
   }
   if (!number_in(brightness_file)) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
