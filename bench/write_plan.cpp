@@ -40,9 +40,15 @@ std::vector<LedWrite> planned_off_writes() { return recorded(led::turn_off_leds)
 
 }  // namespace bench
 
-// The library's only two writes that reach the file system (led_file.cpp), which the writer and
-// its logged writes are linked with here instead: each records the write and succeeds.
+// The library's only calls that reach the file system (led_file.cpp), which the writer and its
+// logged writes are linked with here instead: each write records itself and succeeds, and a
+// maximum read finds that of the benchmark's LED trees, 255 (led_tree.h).
 namespace led {
+
+int32_t read_max_brightness(const char* /*path*/, int32_t& max) {
+  max = 255;
+  return kStatusSuccess;
+}
 
 int32_t write_text(const char* path, std::string_view text) {
   bench::recording->push_back({path, std::string(text)});

@@ -7,6 +7,11 @@
 #                             multi_intensity in QORLIGHT_LED_MULTICOLOR_INDEX order, brightness,
 #                             trigger, delay_on, delay_off
 #
+# In either, QORLIGHT_LED_MAX_BRIGHTNESS says what each LED's max_brightness is: "auto" reads it
+# from the LED's max_brightness file at run time, a number fixes it for every LED of the build.
+# Empty (the default) is 255 for the stock LEDs red, green and blue written as they are, and auto
+# for every other mode.
+#
 # The build's own mode (the shipped library and the simulator) comes from the cache settings
 # below; it is chosen here, at configure time, and only here: the library has no run-time setting
 # for it. The table of modes at the end lists the modes that every build tests beside its own:
@@ -27,11 +32,18 @@ set(QORLIGHT_LED_MULTICOLOR "" CACHE STRING
   "Name of one multicolor LED class device under /sys/class/leds to drive instead of three LEDs; empty for three separate LEDs")
 set(QORLIGHT_LED_MULTICOLOR_INDEX "red green blue" CACHE STRING
   "The multicolor device's multi_index: red, green and blue in the order of its multi_intensity")
+set(QORLIGHT_LED_MAX_BRIGHTNESS "" CACHE STRING
+  "Each LED's max_brightness: auto (read at run time), a number from 1 to 2147483647, or empty for 255 with the stock red, green and blue LEDs and auto otherwise")
 
 # Every cache setting of the mode, with its default (for the -D settings of a mode below).
 set(QORLIGHT_LED_SETTINGS
   "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
-  "QORLIGHT_LED_BLUE=blue" "QORLIGHT_LED_MULTICOLOR=" "QORLIGHT_LED_MULTICOLOR_INDEX=red green blue")
+  "QORLIGHT_LED_BLUE=blue" "QORLIGHT_LED_MULTICOLOR=" "QORLIGHT_LED_MULTICOLOR_INDEX=red green blue"
+  "QORLIGHT_LED_MAX_BRIGHTNESS=")
+
+# The largest max_brightness a build may fix: the kernel keeps it in an unsigned int, the library
+# in a signed 32-bit value.
+set(QORLIGHT_LED_MAX_BRIGHTNESS_LIMIT 2147483647)
 
 # The longest LED class device name the kernel keeps: its name buffer, LED_MAX_NAME_SIZE, is 64
 # bytes with the terminating NUL, and a longer name is cut to 63, so it would never match.
@@ -87,6 +99,27 @@ function(qorlight_check_multi_index out_colors variable index)
   set(${out_colors} "${colors}" PARENT_SCOPE)
 endfunction()
 
+# Sets `out` to the max_brightness that `value`, given as `variable`, asks for: "auto", or the
+# number; `stock` (TRUE for the stock LEDs red, green and blue written as they are) decides what
+# empty means. Fails on anything else.
+function(qorlight_check_max_brightness out variable value stock)
+  if(value STREQUAL "")
+    if(stock)
+      set(value 255)
+    else()
+      set(value auto)
+    endif()
+  endif()
+  if(NOT value STREQUAL "auto")
+    string(LENGTH "${value}" length)
+    if(NOT value MATCHES "^[1-9][0-9]*$" OR length GREATER 10
+       OR value GREATER QORLIGHT_LED_MAX_BRIGHTNESS_LIMIT)
+      message(FATAL_ERROR "${variable} is \"${value}\": it must be auto (read each LED's max_brightness at run time), an integer from 1 to ${QORLIGHT_LED_MAX_BRIGHTNESS_LIMIT}, or empty (255 for the stock LEDs red, green and blue, else auto)")
+    endif()
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
 # `text` as the inside of a C++ string literal.
 function(qorlight_c_string out text)
   string(REPLACE "\\" "\\\\" text "${text}")
@@ -95,8 +128,10 @@ function(qorlight_c_string out text)
 endfunction()
 
 # Records the LED mode `NAME`, after checking it:
-#   qorlight_led_mode(NAME <name> SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF)
-#   qorlight_led_mode(NAME <name> MULTICOLOR <device> INDEX "<multi_index>")
+#   qorlight_led_mode(NAME <name> SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF
+#                     [MAX_BRIGHTNESS auto|<number>])
+#   qorlight_led_mode(NAME <name> MULTICOLOR <device> INDEX "<multi_index>"
+#                     [MAX_BRIGHTNESS auto|<number>])
 # ROW adds it to the table of modes; TITLE gives the name a person reads ("named, trigger-aware";
 # the name by default); SETTINGS says that its parts are the cache settings above, which an error
 # then names. A recorded mode has
@@ -104,12 +139,13 @@ endfunction()
 #   QORLIGHT_LED_MODE_<name>_LEDS     the red, green and blue devices (a multicolor one thrice)
 #   QORLIGHT_LED_MODE_<name>_INDEX    the colors in multi_intensity order (red green blue for
 #                                     separate LEDs)
+#   QORLIGHT_LED_MODE_<name>_MAX_BRIGHTNESS  auto or the number (see QORLIGHT_LED_MAX_BRIGHTNESS)
 #   QORLIGHT_LED_MODE_<name>_OPTIONS  the -D settings that make it a build's own mode
 #   QORLIGHT_LED_MODE_<name>_TITLE
 # as global properties; the rows' names are the global property QORLIGHT_LED_MODES.
 function(qorlight_led_mode)
   cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE"
-                        "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX" "LEDS")
+                        "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX;MAX_BRIGHTNESS" "LEDS")
   if(NOT mode_NAME MATCHES "^[a-z][a-z0-9_]*$")
     message(FATAL_ERROR "qorlight_led_mode: NAME \"${mode_NAME}\" must be lower case letters, digits and \"_\"")
   endif()
@@ -122,8 +158,9 @@ function(qorlight_led_mode)
     set(blue_variable QORLIGHT_LED_BLUE)
     set(multicolor_variable QORLIGHT_LED_MULTICOLOR)
     set(index_variable QORLIGHT_LED_MULTICOLOR_INDEX)
+    set(max_brightness_variable QORLIGHT_LED_MAX_BRIGHTNESS)
   else()
-    foreach(part red green blue multicolor index)
+    foreach(part red green blue multicolor index max_brightness)
       set(${part}_variable "the ${part} of LED mode ${mode_NAME}")
     endforeach()
   endif()
@@ -139,6 +176,17 @@ function(qorlight_led_mode)
     foreach(color red green blue)
       qorlight_check_led_name("${${color}_variable}" "${${color}}")
     endforeach()
+    foreach(pair "red;green" "red;blue" "green;blue")
+      list(GET pair 0 first)
+      list(GET pair 1 second)
+      if("${${first}}" STREQUAL "${${second}}")
+        message(FATAL_ERROR "${${second}_variable} is \"${${second}}\", the same as ${${first}_variable}: each color needs an LED class device of its own")
+      endif()
+    endforeach()
+    set(stock FALSE)
+    if(mode_LEDS STREQUAL "red;green;blue" AND NOT mode_TRIGGERS)
+      set(stock TRUE)
+    endif()
     if(mode_TRIGGERS)
       set(writer triggers)
     else()
@@ -155,9 +203,15 @@ function(qorlight_led_mode)
     qorlight_check_led_name("${multicolor_variable}" "${mode_MULTICOLOR}")
     qorlight_check_multi_index(index "${index_variable}" "${mode_INDEX}")
     set(writer multicolor)
+    set(stock FALSE)
     set(mode_LEDS "${mode_MULTICOLOR}" "${mode_MULTICOLOR}" "${mode_MULTICOLOR}")
     set(setting_QORLIGHT_LED_MULTICOLOR "${mode_MULTICOLOR}")
     list(JOIN index " " setting_QORLIGHT_LED_MULTICOLOR_INDEX)
+  endif()
+  qorlight_check_max_brightness(max_brightness "${max_brightness_variable}"
+                                "${mode_MAX_BRIGHTNESS}" ${stock})
+  if(DEFINED mode_MAX_BRIGHTNESS)
+    set(setting_QORLIGHT_LED_MAX_BRIGHTNESS "${mode_MAX_BRIGHTNESS}")
   endif()
   # Every setting is given, its default where the mode has none, so that a build directory
   # configured before in another mode keeps nothing of it.
@@ -171,7 +225,7 @@ function(qorlight_led_mode)
     endif()
   endforeach()
 
-  foreach(field WRITER LEDS INDEX OPTIONS TITLE)
+  foreach(field WRITER LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
     string(TOLOWER ${field} variable)
     if(field STREQUAL "LEDS" OR field STREQUAL "TITLE")
       set(variable mode_${field})
@@ -195,6 +249,8 @@ function(qorlight_generate_led_files header out_writer led_root mode)
   qorlight_led_mode_field(writer ${mode} WRITER)
   qorlight_led_mode_field(leds ${mode} LEDS)
   qorlight_led_mode_field(index ${mode} INDEX)
+  qorlight_led_mode_field(max_brightness ${mode} MAX_BRIGHTNESS)
+  qorlight_max_brightness_value(QORLIGHT_LED_MAX_BRIGHTNESS_VALUE "${max_brightness}")
   qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
   if(writer STREQUAL "multicolor")
     list(GET leds 0 device)
@@ -227,6 +283,15 @@ function(qorlight_generate_led_files header out_writer led_root mode)
   endif()
 endfunction()
 
+# Sets `out` to a max_brightness field as C++ has it: the number, or 0 for auto.
+function(qorlight_max_brightness_value out max_brightness)
+  if(max_brightness STREQUAL "auto")
+    set(${out} 0 PARENT_SCOPE)
+  else()
+    set(${out} ${max_brightness} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Sets `out` to the recorded mode `mode` as the initializer of a C++ `testing::LedMode`
 # (devtools/led_tree/led_modes.h).
 function(qorlight_led_mode_initializer out mode)
@@ -234,6 +299,8 @@ function(qorlight_led_mode_initializer out mode)
   qorlight_led_mode_field(leds ${mode} LEDS)
   qorlight_led_mode_field(index ${mode} INDEX)
   qorlight_led_mode_field(title ${mode} TITLE)
+  qorlight_led_mode_field(max_brightness ${mode} MAX_BRIGHTNESS)
+  qorlight_max_brightness_value(max_brightness "${max_brightness}")
   set(column_of_separate kSeparate)
   set(column_of_triggers kTriggers)
   set(column_of_multicolor kMulticolor)
@@ -245,7 +312,7 @@ function(qorlight_led_mode_initializer out mode)
   list(JOIN quoted ", " leds_text)
   list(JOIN index "\", \"" index_text)
   qorlight_c_string(title "${title}")
-  set(${out} "{\"${mode}\", \"${title}\", ${column_of_${writer}}, {${leds_text}}, {\"${index_text}\"}}"
+  set(${out} "{\"${mode}\", \"${title}\", ${column_of_${writer}}, {${leds_text}}, {\"${index_text}\"}, ${max_brightness}}"
       PARENT_SCOPE)
 endfunction()
 
@@ -264,7 +331,7 @@ if(QORLIGHT_LED_MULTICOLOR STREQUAL "")
   qorlight_check_multi_index(unused QORLIGHT_LED_MULTICOLOR_INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}")
   qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS SEPARATE
     LEDS "${QORLIGHT_LED_RED}" "${QORLIGHT_LED_GREEN}" "${QORLIGHT_LED_BLUE}"
-    TRIGGERS ${QORLIGHT_LED_TRIGGERS})
+    TRIGGERS ${QORLIGHT_LED_TRIGGERS} MAX_BRIGHTNESS "${QORLIGHT_LED_MAX_BRIGHTNESS}")
   set(QORLIGHT_LED_MODE_DESCRIPTION "the LED class devices \"${QORLIGHT_LED_RED}\", \"${QORLIGHT_LED_GREEN}\", \"${QORLIGHT_LED_BLUE}\" (QORLIGHT_LED_TRIGGERS ${QORLIGHT_LED_TRIGGERS})")
 else()
   # A setting of separate LEDs that differs from its default here is most often one kept from an
@@ -280,8 +347,15 @@ else()
     endif()
   endforeach()
   qorlight_led_mode(NAME configured TITLE multicolor SETTINGS
-    MULTICOLOR "${QORLIGHT_LED_MULTICOLOR}" INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}")
+    MULTICOLOR "${QORLIGHT_LED_MULTICOLOR}" INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}"
+    MAX_BRIGHTNESS "${QORLIGHT_LED_MAX_BRIGHTNESS}")
   set(QORLIGHT_LED_MODE_DESCRIPTION "the multicolor LED class device \"${QORLIGHT_LED_MULTICOLOR}\" (multi_index ${QORLIGHT_LED_MULTICOLOR_INDEX})")
+endif()
+qorlight_led_mode_field(max_brightness configured MAX_BRIGHTNESS)
+if(max_brightness STREQUAL "auto")
+  string(APPEND QORLIGHT_LED_MODE_DESCRIPTION ", max_brightness read from each LED")
+else()
+  string(APPEND QORLIGHT_LED_MODE_DESCRIPTION ", max_brightness ${max_brightness}")
 endif()
 message(STATUS "qorlight: LEDs: ${QORLIGHT_LED_MODE_DESCRIPTION}")
 # A build directory keeps its cache: say so when the mode differs from its last configure, so that

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "led_tree/file_fault.h"
+
 namespace qorlight::fuzz {
 namespace {
 
@@ -24,6 +26,9 @@ constexpr std::array<LayoutFile, kMaxFiles> kSeparateFiles = {{
     {2, Role::kDelayOn, "delay_on"},
     {2, Role::kDelayOff, "delay_off"},
     {2, Role::kTrigger, "trigger"},
+    {0, Role::kMaxBrightness, "max_brightness"},
+    {1, Role::kMaxBrightness, "max_brightness"},
+    {2, Role::kMaxBrightness, "max_brightness"},
 }};
 
 constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
@@ -32,16 +37,24 @@ constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kTrigger, "trigger"},
     {0, Role::kDelayOn, "delay_on"},
     {0, Role::kDelayOff, "delay_off"},
+    {0, Role::kMaxBrightness, "max_brightness"},
 }};
+
+// Maxima unlike 255 and unlike one another (a phone's LPG, a PWM LED, a 12-bit controller), so
+// that a byte written as it is, or a level of another LED's maximum, shows in any input that
+// lights the LEDs.
+constexpr std::array<const char*, kMaxDevices> kFreshSeparateMaxima = {"511\n", "248\n", "4095\n"};
+constexpr const char* kFreshMulticolorMaximum = "248\n";
 
 }  // namespace
 
 LedLayout layout_of(const testing::LedMode& mode) {
   if (mode.column != testing::kMulticolor) {
-    return {mode.name, mode.column, 3, mode.leds, kSeparateFailures, 12, kSeparateFiles, {0, 1, 2}};
+    return {mode.name, mode.column,    3,         mode.leds,          kSeparateFailures,
+            15,        kSeparateFiles, {0, 1, 2}, mode.max_brightness};
   }
-  LedLayout layout{mode.name, mode.column,      1, {mode.leds[0]}, {"operate G_RGB_LED error"},
-                   5,         kMulticolorFiles, {}};
+  LedLayout layout{mode.name, mode.column,      1,  {mode.leds[0]},     {"operate G_RGB_LED error"},
+                   6,         kMulticolorFiles, {}, mode.max_brightness};
   for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
     layout.multi_index[intensity] = testing::channel_of_color(mode.multi_index[intensity]);
   }
@@ -58,7 +71,14 @@ FileIndex LedLayout::file_of(std::size_t device, FileRole role) const {
   std::abort();
 }
 
-const char* write_failure(FileRole role) {
+std::string_view LedLayout::fresh_content(FileIndex file) const {
+  if (files[file].role != FileRole::kMaxBrightness) {
+    return testing::kUntouched;
+  }
+  return multicolor() ? kFreshMulticolorMaximum : kFreshSeparateMaxima[files[file].device];
+}
+
+const char* failure_record(FileRole role) {
   switch (role) {
     case FileRole::kBrightness:
       return "write led_file error";
@@ -70,6 +90,8 @@ const char* write_failure(FileRole role) {
       return "write trigger_file error";
     case FileRole::kMultiIntensity:
       return "write multi_intensity_file error";
+    case FileRole::kMaxBrightness:
+      return "read max_brightness_file error";
   }
   return "?";
 }

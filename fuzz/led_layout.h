@@ -1,25 +1,27 @@
 // The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
 // device directories under sys/class/leds and, in each, the files the library may write (and a
-// separate LED's trigger, which only the trigger-aware build writes). The devices, the way of
-// writing and the multi_index come from the table of the modes (led_tree/led_modes.h), the
-// roles and records are the model's: both are written apart from the library, so that a wrong
-// table in the library shows.
+// separate LED's trigger, which only the trigger-aware build writes) and the max_brightness it may
+// read. The devices, the way of writing, the multi_index and the build's maximum come from the
+// table of the modes (led_tree/led_modes.h), the roles and records are the model's: both are
+// written apart from the library, so that a wrong table in the library shows.
 #ifndef QORLIGHT_FUZZ_LED_LAYOUT_H
 #define QORLIGHT_FUZZ_LED_LAYOUT_H
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "led_tree/led_modes.h"
 
 namespace qorlight::fuzz {
 
 /// What an LED file controls; one file per role and device.
-enum class FileRole { kBrightness, kDelayOn, kDelayOff, kTrigger, kMultiIntensity };
+enum class FileRole { kBrightness, kDelayOn, kDelayOff, kTrigger, kMultiIntensity, kMaxBrightness };
 
 /// Index of a file in `LedLayout::files`.
 using FileIndex = std::size_t;
-inline constexpr std::size_t kMaxFiles = 12;
+inline constexpr std::size_t kMaxFiles = 15;
 inline constexpr std::size_t kMaxDevices = 3;
 
 /// One file of a layout.
@@ -40,23 +42,31 @@ struct LedLayout {
   /// Record naming a device whose write failed: "operate G_RED_LED error", ...
   std::array<const char*, kMaxDevices> device_failures;
   std::size_t file_count;
-  /// Device by device.
+  /// The written files device by device, then each device's max_brightness: last, so that the
+  /// written files keep the numbers that the corpus gives them.
   std::array<LayoutFile, kMaxFiles> files;
   /// For the multicolor device: which color byte each of the three intensities is, as in its
   /// multi_index (0 red, 1 green, 2 blue).
   std::array<std::size_t, 3> multi_index;
+  /// Every LED's max_brightness as the build fixes it, or 0 when the library reads each LED's
+  /// max_brightness file.
+  int32_t max_brightness;
 
   bool multicolor() const { return column == testing::kMulticolor; }
   bool selects_trigger() const { return column == testing::kTriggers; }
   /// The file of `role` on `device`; every role the mode writes exists on every device.
   FileIndex file_of(std::size_t device, FileRole role) const;
+  /// What `file` holds in a fresh tree: `testing::kUntouched` for a written file; for a
+  /// max_brightness, a maximum of its own per device.
+  std::string_view fresh_content(FileIndex file) const;
 };
 
 /// The layout of `mode`.
 LedLayout layout_of(const testing::LedMode& mode);
 
-/// The record a failed write of a file of `role` gives: "write led_file error", ...
-const char* write_failure(FileRole role);
+/// The record a failed write of a file of `role` gives ("write led_file error", ...), and for
+/// max_brightness, a failed read.
+const char* failure_record(FileRole role);
 
 }  // namespace qorlight::fuzz
 

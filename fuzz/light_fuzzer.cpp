@@ -1,9 +1,10 @@
 // The fuzz target. An input is a program: each step calls one of the four exported functions with
 // an id, an effect or a color list taken from the bytes, or breaks or restores an LED file, or
-// flips the log service's privacy and debug switches. After every call the library must agree
-// with LightModel on the status, the log records, every LED file of the mode and the battery
-// light's state; the first disagreement is printed and aborts the process, which libFuzzer
-// reports as a crash.
+// gives an LED's max_brightness a content, or flips the log service's privacy and debug switches.
+// After every call the library must agree with LightModel on the status, the log records, every
+// LED file of the mode and the battery light's state; the first disagreement is printed and
+// aborts the process, which libFuzzer reports as a crash. The library keeps each LED's maximum
+// from the first read for the life of the process, and so does the model, across inputs.
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,8 +83,15 @@ enum class Step : uint8_t {
   kSwitches,
   kBreakFile,
   kHealFile,
+  kSetMaximum,
   kCount,
 };
+
+// The tests' faults by their numbers, then two that only the fuzzer's tree makes.
+constexpr uint8_t kFileFaults = static_cast<uint8_t>(FileFault::kCount);
+constexpr uint8_t kMissingFile = kFileFaults;
+constexpr uint8_t kFifo = kFileFaults + 1;
+constexpr uint8_t kFaults = kFileFaults + 2;
 
 // Mostly the two drivable lights, often a near miss, sometimes any 32-bit id.
 int32_t take_light_id(ByteReader& in) {
@@ -109,6 +117,24 @@ std::vector<QorLightColor> take_colors(ByteReader& in) {
   std::vector<QorLightColor> colors(count);
   in.copy_to(colors.data(), count * sizeof(QorLightColor));
   return colors;
+}
+
+// A max_brightness content: mostly the maximum of a real LED or the largest there is, sometimes
+// any maximum, with or without its newline, sometimes any short text.
+std::string take_maximum_content(ByteReader& in) {
+  constexpr std::array<const char*, 8> kMaxima = {"1",   "6",   "192",  "248",
+                                                  "255", "511", "4095", "2147483647"};
+  const uint8_t choice = in.byte();
+  if (choice < 0xC0) {
+    return std::string(kMaxima[choice % kMaxima.size()]) + "\n";
+  }
+  if (choice < 0xE0) {
+    const uint32_t max = 1 + in.integer<uint32_t>() % 2147483647U;
+    return std::to_string(max) + ((choice & 1U) == 0 ? "\n" : "");
+  }
+  std::string text(in.byte() % 16, '\0');
+  in.copy_to(text.data(), text.size());
+  return text;
 }
 
 std::string describe(const QorLightEffect& effect) {
@@ -181,12 +207,13 @@ class Harness {
   }
 
   /// A freshly loaded library as far as can be told: a fresh tree, battery light dark, the log
-  /// switches at their defaults. Only the files the last input changed are put back.
+  /// switches at their defaults; the LED maxima the library keeps stay. Only the files the last
+  /// input changed are put back.
   void start() {
     detail::battery_light_state = LightState{};
     for (FileIndex file = 0; file < layout_.file_count; ++file) {
       if (!files_.fresh(file)) {
-        tree_.restore(file, kUntouched);
+        tree_.restore(file, layout_.fresh_content(file));
         files_.renew(file);
       }
     }
@@ -247,18 +274,20 @@ class Harness {
         model_.set_switches(privacy_switch, debug);
         break;
       }
-      case Step::kBreakFile: {
-        const FileIndex file = in.byte() % layout_.file_count;
-        const auto fault =
-            static_cast<FileFault>(in.byte() % static_cast<uint8_t>(FileFault::kCount));
-        heal(file);
-        tree_.break_file(file, fault);
-        files_.break_file(file, fault);
+      case Step::kBreakFile:
+        break_file(in.byte() % layout_.file_count, in.byte() % kFaults);
         break;
-      }
       case Step::kHealFile:
         heal(in.byte() % layout_.file_count);
         break;
+      case Step::kSetMaximum: {
+        const FileIndex file =
+            layout_.file_of(in.byte() % layout_.device_count, FileRole::kMaxBrightness);
+        const std::string content = take_maximum_content(in);
+        tree_.restore(file, content);
+        files_.restore(file, content);
+        break;
+      }
       case Step::kCount:
         break;
     }
@@ -273,12 +302,36 @@ class Harness {
 
   template <typename Describe>
   [[noreturn]] void report_mismatch(const Describe& call, const std::string& what) {
-    fail("library and model differ after " + call() + ": " + what);
+    // The maxima may have been read in an earlier input of the process.
+    std::string maxima;
+    for (std::size_t device = 0; device < layout_.device_count; ++device) {
+      maxima += " " + std::to_string(model_.known_maxima()[device]);
+    }
+    fail("library and model differ after " + call() + ": " + what +
+         "\n  maxima the model knows (0: none read):" + maxima);
   }
 
   void heal(FileIndex file) {
     tree_.restore(file, kHealed);
     files_.restore(file, kHealed);
+  }
+
+  // A fault is made on a regular file. A regular file made read-only keeps its content, as a
+  // max_brightness is read-only in sysfs.
+  void break_file(FileIndex file, uint8_t fault) {
+    if (fault != static_cast<uint8_t>(FileFault::kReadOnly) || files_.read(file) == nullptr) {
+      heal(file);
+    }
+    if (fault == kMissingFile) {
+      tree_.remove_file(file);
+      files_.remove_file(file);
+    } else if (fault == kFifo) {
+      tree_.make_fifo(file);
+      files_.make_fifo(file);
+    } else {
+      tree_.break_file(file, static_cast<FileFault>(fault));
+      files_.break_file(file, static_cast<FileFault>(fault));
+    }
   }
 
   template <typename Describe>

@@ -1,11 +1,53 @@
 #include "light_model.h"
 
+#include <algorithm>
+
 namespace qorlight::fuzz {
 namespace {
 
 bool drivable(int32_t light_id) { return light_id == 1 || light_id == 2; }
 
 }  // namespace
+
+int32_t level_of_byte(uint32_t byte, int32_t max) {
+  if (byte == 0) {
+    return 0;
+  }
+  // 255 is odd: no product lies halfway between two levels.
+  const uint64_t product = uint64_t{byte} * static_cast<uint64_t>(max);
+  const uint64_t nearest = product / 255 + (product % 255 > 127 ? 1 : 0);
+  return static_cast<int32_t>(std::max<uint64_t>(nearest, 1));
+}
+
+std::optional<int32_t> maximum_in(std::string_view content) {
+  constexpr std::size_t kLongest = 11;  // "2147483647\n"
+  constexpr int64_t kLargest = 2147483647;
+  if (content.size() > kLongest) {
+    return std::nullopt;
+  }
+  if (!content.empty() && content.back() == '\n') {
+    content.remove_suffix(1);
+  }
+  if (content.empty()) {
+    return std::nullopt;
+  }
+  int64_t value = 0;  // of at most 11 digits
+  for (const char digit : content) {
+    if (digit < '0' || digit > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + (digit - '0');
+  }
+  if (value < 1 || value > kLargest) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+LightModel::LightModel(const LedLayout& layout, ModelLedFiles& files)
+    : layout_(layout), files_(files) {
+  known_maxima_.fill(layout_.max_brightness);
+}
 
 void LightModel::reset() {
   battery_ = LightState{};
@@ -28,11 +70,29 @@ Outcome LightModel::refuse(int32_t status, const char* reason, const char* opera
                         shown(std::to_string(status))}}};
 }
 
+// An LED's maximum is read when a call first lights it, and kept; a failed read ends the color
+// as a failed write does, and the next call that lights the LED reads again.
+bool LightModel::maximum(std::size_t device, int32_t& max, Outcome& outcome) {
+  int32_t& known = known_maxima_[device];
+  if (known == 0) {
+    const std::string* content = files_.read(layout_.file_of(device, FileRole::kMaxBrightness));
+    const std::optional<int32_t> read = content == nullptr ? std::nullopt : maximum_in(*content);
+    if (!read) {
+      outcome.records.push_back({kError, failure_record(FileRole::kMaxBrightness)});
+      outcome.records.push_back({kError, layout_.device_failures[device]});
+      return false;
+    }
+    known = *read;
+  }
+  max = known;
+  return true;
+}
+
 // A failed write ends the color with the file's record and the device's.
 bool LightModel::put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome) {
   const FileIndex file = layout_.file_of(device, role);
   if (!files_.writable(file)) {
-    outcome.records.push_back({kError, write_failure(role)});
+    outcome.records.push_back({kError, failure_record(role)});
     outcome.records.push_back({kError, layout_.device_failures[device]});
     return false;
   }
@@ -62,22 +122,27 @@ bool LightModel::show_separate(std::size_t device, int32_t level, int32_t on_tim
          (!blink || (put(device, FileRole::kTrigger, "timer", outcome) && delays()));
 }
 
-// Black is a brightness of 0 alone. Else no trigger, the intensities in multi_index order, full
-// brightness; a blink then starts the timer trigger with its times.
+// Black is a brightness of 0 alone. Else no trigger, the levels in multi_index order as the
+// intensities, the maximum as the brightness, so that each sub-LED shows its level; a blink then
+// starts the timer trigger with its times.
 bool LightModel::show_multicolor(uint32_t color, int32_t on_time, int32_t off_time,
                                  Outcome& outcome) {
   if (color == 0) {
     return put(0, FileRole::kBrightness, "0", outcome);
   }
+  int32_t max = 0;
+  if (!maximum(0, max, outcome)) {
+    return false;
+  }
   std::string intensities;
   for (const std::size_t component : layout_.multi_index) {
-    intensities +=
-        (intensities.empty() ? "" : " ") + std::to_string((color >> (16 - 8 * component)) & 0xFF);
+    intensities += (intensities.empty() ? "" : " ") +
+                   std::to_string(level_of_byte((color >> (16 - 8 * component)) & 0xFF, max));
   }
   const bool blink = on_time >= 1 && off_time >= 1;
   return put(0, FileRole::kTrigger, "none", outcome) &&
          put(0, FileRole::kMultiIntensity, intensities, outcome) &&
-         put(0, FileRole::kBrightness, "255", outcome) &&
+         put(0, FileRole::kBrightness, std::to_string(max), outcome) &&
          (!blink || (put(0, FileRole::kTrigger, "timer", outcome) &&
                      put(0, FileRole::kDelayOn, std::to_string(on_time), outcome) &&
                      put(0, FileRole::kDelayOff, std::to_string(off_time), outcome)));
@@ -89,8 +154,11 @@ int32_t LightModel::show_color(uint32_t color, int32_t on_time, int32_t off_time
     return show_multicolor(color, on_time, off_time, outcome) ? 0 : -1;
   }
   for (std::size_t device = 0; device < layout_.device_count; ++device) {
-    const auto level = static_cast<int32_t>((color >> (16 - 8 * device)) & 0xFF);
-    if (!show_separate(device, level, on_time, off_time, outcome)) {
+    const uint32_t byte = (color >> (16 - 8 * device)) & 0xFF;
+    // A dark LED needs no maximum.
+    int32_t max = 0;
+    if ((byte != 0 && !maximum(device, max, outcome)) ||
+        !show_separate(device, level_of_byte(byte, max), on_time, off_time, outcome)) {
       return -1;
     }
   }
@@ -149,7 +217,7 @@ Outcome LightModel::turn_off(int32_t light_id) {
   for (std::size_t device = 0; device < layout_.device_count; ++device) {
     const FileIndex file = layout_.file_of(device, FileRole::kBrightness);
     if (!files_.writable(file)) {
-      outcome.records.push_back({kError, write_failure(FileRole::kBrightness)});
+      outcome.records.push_back({kError, failure_record(FileRole::kBrightness)});
       outcome.status = -1;
     }
     files_.write(file, "0");

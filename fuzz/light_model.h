@@ -1,11 +1,13 @@
 // A reference model of the four exported functions in one build mode, kept apart from the
 // library's code: for each call it gives the status and the log records to expect, and it updates
-// the expected LED files and battery light state. The fuzzer holds the library to it after every
-// call.
+// the expected LED files, battery light state and LED maxima. The fuzzer holds the library to it
+// after every call.
 #ifndef QORLIGHT_FUZZ_LIGHT_MODEL_H
 #define QORLIGHT_FUZZ_LIGHT_MODEL_H
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +33,21 @@ struct Outcome {
   std::vector<Record> records;
 };
 
+/// The level that shows the color byte `byte` on an LED whose maximum is `max`: none for 0, else
+/// `byte` / 255 of `max` to the nearest, and at least 1.
+int32_t level_of_byte(uint32_t byte, int32_t max);
+
+/// The maximum a max_brightness file holding `content` gives, if any: the decimal form of 1 to
+/// 2147483647 and an optional newline, in at most the 11 bytes of the longest.
+std::optional<int32_t> maximum_in(std::string_view content);
+
 class LightModel {
  public:
-  LightModel(const LedLayout& layout, ModelLedFiles& files) : layout_(layout), files_(files) {}
+  LightModel(const LedLayout& layout, ModelLedFiles& files);
 
-  /// Back to a freshly loaded library: battery light dark, privacy switch on, debug off.
+  /// Back to a freshly loaded library as far as a process can be: battery light dark, privacy
+  /// switch on, debug off. The maxima it knows stay known: the library keeps each LED's for the
+  /// life of the process.
   void reset();
 
   Outcome turn_on(int32_t light_id, const QorLightEffect& effect);
@@ -46,6 +58,9 @@ class LightModel {
 
   void set_switches(bool privacy_switch, bool debug);
   const LightState& battery() const { return battery_; }
+  /// Each device's maximum as the library knows it: the build's, or the one first read; 0 while
+  /// none was read.
+  const std::array<int32_t, kMaxDevices>& known_maxima() const { return known_maxima_; }
 
  private:
   std::string shown(const std::string& value) const;
@@ -54,11 +69,13 @@ class LightModel {
   bool show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
                      Outcome& outcome);
   bool show_multicolor(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
+  bool maximum(std::size_t device, int32_t& max, Outcome& outcome);
   bool put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome);
 
   const LedLayout& layout_;
   ModelLedFiles& files_;
   LightState battery_{};
+  std::array<int32_t, kMaxDevices> known_maxima_{};
   bool privacy_switch_ = true;
   bool debug_ = false;
 };

@@ -11,7 +11,7 @@ ModelLedFiles::ModelLedFiles(const LedLayout& layout, bool root) : layout_(layou
 bool ModelLedFiles::fresh(FileIndex file) const {
   const File& entry = files_[file];
   return device_present(file) && entry.kind == Kind::kRegular && !entry.read_only &&
-         entry.content == kUntouched;
+         entry.content == layout_.fresh_content(file);
 }
 
 bool ModelLedFiles::writable(FileIndex file) const {

@@ -17,10 +17,11 @@ class ModelLedFiles {
   /// `root` says whether the process writes as root, which ignores a file's mode.
   ModelLedFiles(const LedLayout& layout, bool root);
 
-  /// Whether `file` is as in a fresh tree: a regular, writable file holding `kUntouched`.
+  /// Whether `file` is as in a fresh tree: a regular, writable file holding
+  /// `LedLayout::fresh_content`.
   bool fresh(FileIndex file) const;
-  /// Makes `file` fresh, as `ReusedLedTree::restore(file, kUntouched)` does.
-  void renew(FileIndex file) { restore(file, kUntouched); }
+  /// Makes `file` fresh, as `ReusedLedTree::restore(file, layout.fresh_content(file))` does.
+  void renew(FileIndex file) { restore(file, layout_.fresh_content(file)); }
 
   /// Whether opening `file` for writing with create and truncate, and writing to it, succeeds.
   bool writable(FileIndex file) const;
@@ -28,7 +29,9 @@ class ModelLedFiles {
   /// Records a successful write of `text`; ignored for a file that is not writable.
   void write(FileIndex file, std::string_view text);
 
-  /// The content of `file`, or nullptr when `ReusedLedTree::read` cannot read it.
+  /// The content of `file`, or nullptr when `ReusedLedTree::read` cannot read it. Where this is
+  /// nullptr, the library's read of a max_brightness gets no maximum either: a FIFO gives it no
+  /// bytes, a device node more than a maximum has.
   const std::string* read(FileIndex file) const;
 
   /// As `ReusedLedTree::restore`.
@@ -37,9 +40,15 @@ class ModelLedFiles {
   /// As `ReusedLedTree::break_file`.
   void break_file(FileIndex file, FileFault fault);
 
+  /// As `ReusedLedTree::remove_file`.
+  void remove_file(FileIndex file) { files_[file] = File{}; }
+
+  /// As `ReusedLedTree::make_fifo`.
+  void make_fifo(FileIndex file) { files_[file].kind = Kind::kOther; }
+
  private:
-  /// kOther: a directory, a link or a device node, which no write reaches and which reads as
-  /// missing.
+  /// kOther: a directory, a link, a device node or a FIFO, which no write reaches and which
+  /// reads as missing.
   enum class Kind { kAbsent, kRegular, kOther };
   struct File {
     Kind kind = Kind::kAbsent;

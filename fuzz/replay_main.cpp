@@ -1,8 +1,17 @@
-// Runs the fuzz target once on each input file named on the command line, or on each file in a
-// named directory, so that a build without libFuzzer checks the corpus. A broken rule aborts.
+// Runs the fuzz target on each input file named on the command line, or on each file in a named
+// directory, so that a build without libFuzzer checks the corpus. Each input runs first in a
+// process of its own, as libFuzzer replays one input, so that every input meets LEDs whose
+// maxima are not yet read; then all of them, in the order of their names, in one process, as a
+// fuzz run meets its corpus, the maxima read by one input kept for the next. A broken rule of
+// the fuzz target aborts.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +33,27 @@ bool replay(const std::filesystem::path& input) {
   return true;
 }
 
+// Replays `input` in a child process; the fuzz target's tree is made there, so the parent has
+// none yet.
+bool replay_alone(const std::filesystem::path& input) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    std::perror("fork");
+    return false;
+  }
+  if (child == 0) {
+    // exit, not _exit: the fuzz target's tree is removed by its destructor at exit.
+    std::exit(replay(input) ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "replaying %s alone failed\n", input.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,11 +69,20 @@ int main(int argc, char** argv) {
       inputs.push_back(named);
     }
   }
+  std::sort(inputs.begin(), inputs.end());
+  for (const std::filesystem::path& input : inputs) {
+    if (!replay_alone(input)) {
+      return 1;
+    }
+  }
   for (const std::filesystem::path& input : inputs) {
     if (!replay(input)) {
       return 1;
     }
   }
-  std::printf("replayed %zu inputs, each keeping every rule of the fuzz target\n", inputs.size());
+  std::printf(
+      "replayed %zu inputs, each alone and all in one process, each keeping every rule of the "
+      "fuzz target\n",
+      inputs.size());
   return inputs.empty() ? 1 : 0;
 }

@@ -65,7 +65,7 @@ ReusedLedTree::ReusedLedTree(const LedLayout& layout) : layout_(layout) {
   held_fds_.fill(-1);
   changed_.fill(true);
   for (FileIndex file = 0; file < layout_.file_count; ++file) {
-    restore(file, kUntouched);
+    restore(file, layout_.fresh_content(file));
   }
 }
 
@@ -104,15 +104,21 @@ void ReusedLedTree::fail(const char* call, std::string_view name) {
   std::abort();
 }
 
+bool ReusedLedTree::opens_for_reading(FileIndex file) const {
+  // A device node or a FIFO the tree made stays one: no write turns it into a file. Opening the
+  // FIFO would wait for a writer.
+  return device_fds_[layout_.files[file].device] >= 0 && states_[file] != State::kDevice &&
+         states_[file] != State::kFifo;
+}
+
 ReusedLedTree::Content ReusedLedTree::read(FileIndex file) const {
   Content content;
-  const int device_fd = device_fds_[layout_.files[file].device];
-  // A device node the tree made stays one: no write turns it into a file.
-  if (device_fd < 0 || states_[file] == State::kDevice) {
+  if (!opens_for_reading(file)) {
     return content;
   }
   // Not following a link and failing to read a directory: both count as missing.
-  const int fd = openat(device_fd, layout_.files[file].name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = openat(device_fds_[layout_.files[file].device], layout_.files[file].name,
+                        O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     content.length = ::read(fd, content.bytes.data(), content.bytes.size());
     close(fd);
@@ -123,7 +129,7 @@ ReusedLedTree::Content ReusedLedTree::read(FileIndex file) const {
 ReusedLedTree::Content ReusedLedTree::read_held(FileIndex file) {
   int& held = held_fds_[file];
   const int device_fd = device_fds_[layout_.files[file].device];
-  if (held < 0 && device_fd >= 0 && states_[file] != State::kDevice) {
+  if (held < 0 && opens_for_reading(file)) {
     held = openat(device_fd, layout_.files[file].name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status {};
     if (held >= 0 && (fstat(held, &status) != 0 || !S_ISREG(status.st_mode))) {
@@ -267,6 +273,7 @@ void ReusedLedTree::remove_entry(FileIndex file) {
     case State::kReadOnly:
     case State::kLink:
     case State::kDevice:
+    case State::kFifo:
       if (unlinkat(device_fd, name, 0) != 0) {
         fail("unlink", name);
       }
@@ -279,7 +286,9 @@ void ReusedLedTree::restore(FileIndex file, std::string_view content) {
   const LayoutFile& entry = layout_.files[file];
   const int device_fd = open_device(entry.device);
   State& state = states_[file];
-  if (state == State::kDirectory || state == State::kLink || state == State::kDevice) {
+  // Opening a FIFO for writing would wait for a reader.
+  if (state == State::kDirectory || state == State::kLink || state == State::kDevice ||
+      state == State::kFifo) {
     remove_entry(file);
   }
   // An absent file may have been created by the library since: O_CREAT without O_EXCL, and the
@@ -359,6 +368,15 @@ void ReusedLedTree::break_file(FileIndex file, FileFault fault) {
   }
 }
 
+void ReusedLedTree::make_fifo(FileIndex file) {
+  remove_entry(file);
+  const char* name = layout_.files[file].name;
+  if (mkfifoat(device_fds_[layout_.files[file].device], name, kFileMode) != 0) {
+    fail("mkfifo", name);
+  }
+  states_[file] = State::kFifo;
+}
+
 bool ReusedLedTree::fresh(std::string& difference) const {
   std::set<fs::path> expected = {"sys", "sys/class", kLedDirectory};
   for (std::size_t device = 0; device < layout_.device_count; ++device) {
@@ -370,9 +388,11 @@ bool ReusedLedTree::fresh(std::string& difference) const {
     expected.insert(path);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(fs::path(root_) / path, error);
+    const std::string_view content = layout_.fresh_content(file);
     if (!fs::is_regular_file(status) || status.permissions() != static_cast<fs::perms>(kFileMode) ||
-        read(file).text() != kUntouched) {
-      difference = path.string() + " is not a regular file of mode 0644 holding \"untouched\"";
+        read(file).text() != content) {
+      difference = path.string() + " is not a regular file of mode 0644 holding \"" +
+                   std::string(content) + "\"";
       return false;
     }
   }

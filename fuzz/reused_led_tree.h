@@ -19,18 +19,19 @@
 
 namespace qorlight::fuzz {
 
-// The tests' vocabulary of file faults, of which the fuzzer makes every kind.
+// The tests' vocabulary of file faults, of which the fuzzer makes every kind, and besides them a
+// missing file and a FIFO.
 using testing::FileFault;
-using testing::kUntouched;
 
 /// Longer than any value the library writes: a longer content is shown cut to this.
 inline constexpr std::size_t kReadLimit = 64;
 
 class ReusedLedTree {
  public:
-  /// Makes the tree of `layout`, every file holding `kUntouched`, in a new directory under
-  /// $TMPDIR, else /dev/shm, else /tmp, and makes that the working directory, as the library
-  /// writes relative paths. Any failing system call of the tree ends the process with a message.
+  /// Makes the tree of `layout`, every file holding its `LedLayout::fresh_content`, in a new
+  /// directory under $TMPDIR, else /dev/shm, else /tmp, and makes that the working directory, as
+  /// the library writes relative paths. Any failing system call of the tree ends the process with a
+  /// message.
   explicit ReusedLedTree(const LedLayout& layout);
   /// Removes the tree.
   ~ReusedLedTree();
@@ -38,7 +39,7 @@ class ReusedLedTree {
   ReusedLedTree& operator=(const ReusedLedTree&) = delete;
 
   /// A file's content as read: `length` bytes of `bytes`, or `length` -1 when the file cannot
-  /// be read as a regular file (missing, a directory, a link, a device).
+  /// be read as a regular file (missing, a directory, a link, a device, a FIFO).
   struct Content {
     ssize_t length = -1;
     std::array<char, kReadLimit> bytes{};
@@ -61,8 +62,15 @@ class ReusedLedTree {
   /// again (its other files stay missing until they are restored).
   void restore(FileIndex file, std::string_view content);
 
-  /// Breaks `file`, which must be restored first.
+  /// Breaks `file`, which must be restored first; for `kReadOnly`, a regular file will do.
   void break_file(FileIndex file, FileFault fault);
+
+  /// Removes `file`, which must be restored first, and leaves its device directory.
+  void remove_file(FileIndex file) { remove_entry(file); }
+
+  /// Puts a FIFO in place of `file`, which must be restored first. No one holds it open, so an
+  /// open for reading that does not wait reads nothing, and one for writing fails.
+  void make_fifo(FileIndex file);
 
   /// Whether the tree holds exactly the directories and files of a fresh one, modes and contents
   /// included; else says the first difference. Walks the whole tree: meant for debug checks.
@@ -72,11 +80,13 @@ class ReusedLedTree {
   void remove();
 
  private:
-  enum class State : uint8_t { kRegular, kReadOnly, kDirectory, kLink, kDevice, kAbsent };
+  enum class State : uint8_t { kRegular, kReadOnly, kDirectory, kLink, kDevice, kFifo, kAbsent };
 
   [[noreturn]] void fail(const char* call, std::string_view name);
   int open_device(std::size_t device);
   void remove_entry(FileIndex file);
+  /// Whether opening the file to read it is of use and does not wait.
+  bool opens_for_reading(FileIndex file) const;
   /// Opens, reads and closes the file.
   Content read(FileIndex file) const;
   /// As `read`, through a handle kept open on the regular file while its name stays bound to it.

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What an interactive run asks with.
+constexpr std::string_view kPrompt = "qorlight-sim> ";
+
 struct TourStep {
   std::string narration;
   std::string request;
@@ -30,7 +35,9 @@ struct TourStep {
 std::vector<TourStep> tour() {
   const bool multicolor = kSimMode.column == testing::kMulticolor;
   return {
-      {"The light service asks for the lights; the two it cannot drive are logged.", "info", 0},
+      {"The light service asks for the lights; the two it cannot drive are logged, once each, "
+       "their names hidden as <private> by the privacy switch.",
+       "info", 0},
       {"The battery light turns red.", "on battery FF0000", 0},
       {"A notification while the battery light is on is accepted and held back.",
        "on notifications 00FF00", 0},
@@ -78,7 +85,8 @@ std::string creation_failure(const std::string& root, const std::error_code& err
 
 }  // namespace
 
-bool enter_root(const std::string& root, RootLock& lock, std::ostream& err) {
+bool enter_root(const std::string& root, RootLock& lock, const std::optional<Maxima>& chosen,
+                Maxima& maxima, std::ostream& err) {
   const std::string shown_root = printable(root);
   std::error_code error;
   fs::create_directories(root, error);
@@ -93,20 +101,27 @@ bool enter_root(const std::string& root, RootLock& lock, std::ostream& err) {
     return false;
   }
   std::string problem;
-  if (!lock.acquire(problem)) {
+  if (!lock.acquire(problem, err)) {
     err << "qorlight-sim: " << shown_root << ": " << problem << '\n';
     return false;
   }
-  if (!create_tree(problem)) {
+  if (!create_tree(chosen.value_or(Maxima{}), problem) || !follow_kernel(problem)) {
     err << "qorlight-sim: cannot create the LED tree in " << shown_root << ": " << problem << '\n';
     return false;
   }
+  if (chosen && !write_maxima(*chosen, problem)) {
+    err << "qorlight-sim: cannot give the LEDs in " << shown_root
+        << " their max_brightness: " << problem << '\n';
+    return false;
+  }
+  maxima = maxima_of_tree();
   return true;
 }
 
-int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool swatch) {
+int run_demo(const std::string& root, const Maxima& maxima, std::ostream& out, std::ostream& err,
+             bool swatch) {
   std::string problem;
-  if (!reset_tree(problem)) {
+  if (!reset_tree(maxima, problem)) {
     err << "qorlight-sim: the tour needs the LED tree reset, and it cannot be: " << problem << '\n';
     return kExitUsage;
   }
@@ -114,7 +129,7 @@ int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool
       << printable(root) << '/' << kLedDirectory
       << ".\nThe log's privacy switch starts on, so values in records show as "
       << "<private>.\n";
-  Session session(out, swatch);
+  Session session(out, swatch, maxima);
   bool as_expected = true;
   const std::vector<TourStep> steps = tour();
   for (std::size_t index = 0; index < steps.size(); ++index) {
@@ -136,13 +151,26 @@ int run_demo(const std::string& root, std::ostream& out, std::ostream& err, bool
   return as_expected ? kExitOk : kExitRefused;
 }
 
-int run_script(LineReader& in, const std::string& source, std::ostream& out, std::ostream& err,
-               bool swatch) {
-  Session session(out, swatch);
+int run_script(LineReader& in, const std::string& source, const Maxima& maxima, std::ostream& out,
+               std::ostream& err, bool swatch, const std::optional<std::string>& interactive_root) {
+  Session session(out, swatch, maxima);
+  const bool interactive = interactive_root.has_value();
+  if (interactive) {
+    out << "qorlight-sim: requests to the qorlight library on simulated LEDs in "
+        << printable(*interactive_root) << '/' << kLedDirectory << " (the " << kSimMode.title
+        << " LED mode).\nOne request a line; help lists them, quit or the end of input (Ctrl-D) "
+           "ends.\n";
+  }
+  const auto prompt = [&out, interactive] {
+    if (interactive) {
+      out << kPrompt << std::flush;
+    }
+  };
   bool all_accepted = true;
   bool first_request = true;
   std::string line;
   int line_number = 1;
+  prompt();
   for (LineReader::Result read = in.next(line); read == LineReader::Result::kLine;
        read = in.next(line), ++line_number) {
     const ParsedLine parsed = parse_line(line);
@@ -150,15 +178,23 @@ int run_script(LineReader& in, const std::string& source, std::ostream& out, std
       out.flush();  // keeps the message in its place when both streams go to one terminal
       err << "line " << line_number << ": " << parsed.error << '\n';
       all_accepted = false;
+    } else if (parsed.request && std::holds_alternative<QuitRequest>(*parsed.request)) {
+      break;
     } else if (parsed.request) {
-      out << (first_request ? "" : "\n") << "> " << printable(request_text(line)) << '\n';
+      if (!interactive) {
+        out << (first_request ? "" : "\n") << "> " << printable(request_text(line)) << '\n';
+      }
       first_request = false;
       all_accepted = session.execute(*parsed.request).succeeded() && all_accepted;
     }
+    prompt();
     // Each request's outcome is out before the next one is carried out.
     if (!out.flush()) {
       return kExitUsage;
     }
+  }
+  if (interactive) {
+    out << '\n';  // after the last prompt, so that the shell's starts a line of its own
   }
   if (!in.error().empty()) {
     err << "qorlight-sim: cannot read " << printable(source) << ": " << in.error() << '\n';
@@ -169,7 +205,7 @@ int run_script(LineReader& in, const std::string& source, std::ostream& out, std
 
 int show_tree(std::ostream& out, bool swatch) {
   const LedTreeSnapshot tree = read_tree();
-  print_leds(out, kSimMode, tree, swatch, false);
+  print_leds(out, kSimMode, tree, swatch);
   return has_foreign(tree) ? kExitRefused : kExitOk;
 }
 

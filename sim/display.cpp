@@ -11,14 +11,15 @@
 #include <string_view>
 #include <utility>
 
+#include "max_brightness.h"
 #include "printable.h"
 #include "qorlight/status.h"
 
 namespace qorlight::sim {
 namespace {
 
-// Wide enough for "broken" and the values the library writes, so the columns line up.
-constexpr int kValueWidth = 6;
+// The narrowest column: wide enough for "broken" and the values the library writes at 255.
+constexpr std::size_t kValueWidth = 6;
 constexpr std::string_view kSwatch = "      ";
 
 std::string_view status_meaning(int32_t status) {
@@ -72,6 +73,7 @@ std::string unreadable(std::string_view led, std::string_view attribute, const L
     case LedFile::State::kOrdinary:
       return what + (attribute == "trigger" ? quoted(value_text(file)) + ", neither none nor timer"
                      : attribute == "multi_intensity" ? "not three intensities"
+                     : attribute == "max_brightness"  ? "not a maximum (1 to 2147483647)"
                                                       : "not a number");
     case LedFile::State::kForeign:
       return what + std::string(foreign_name(file.foreign).sentence);
@@ -80,9 +82,60 @@ std::string unreadable(std::string_view led, std::string_view attribute, const L
   }
 }
 
+// The LED's maximum: the build's, or what its max_brightness file holds.
+std::optional<int32_t> maximum_of(const LedMode& mode, const LedTreeSnapshot& tree,
+                                  std::string_view led) {
+  if (mode.max_brightness > 0) {
+    return mode.max_brightness;
+  }
+  const LedFile& file = tree.file(led, "max_brightness");
+  if (file.state != LedFile::State::kOrdinary || file.cut) {
+    return std::nullopt;
+  }
+  return maximum_in(file.content);
+}
+
+// Levels are shown out of their maximum unless every LED's is 255, as the build fixes it there.
+bool shows_maximum(const LedMode& mode) { return mode.max_brightness != kDefaultMaximum; }
+
+// The LED's brightness as shown: "128", or out of its maximum, "128/511".
+std::string shown_brightness(const LedMode& mode, const LedTreeSnapshot& tree,
+                             std::string_view led) {
+  const std::string level = shown(tree.file(led, "brightness"));
+  if (!shows_maximum(mode)) {
+    return level;
+  }
+  return level + "/" +
+         (mode.max_brightness > 0 ? std::to_string(mode.max_brightness)
+                                  : shown(tree.file(led, "max_brightness")));
+}
+
+// Why a lit LED's color cannot be told: its maximum is unknown.
+std::string unknown_maximum(std::string_view led, const LedTreeSnapshot& tree) {
+  return unreadable(led, "max_brightness", tree.file(led, "max_brightness"));
+}
+
+// True for an LED of `mode` whose trigger is "timer" at brightness 0: the kernel's timer then
+// blinks it at its maximum.
+bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
+  const LedFile& trigger = tree.file(led, "trigger");
+  return mode.column != testing::kSeparate && number_in(tree.file(led, "brightness")) == 0 &&
+         trigger.state == LedFile::State::kOrdinary && !trigger.cut &&
+         value_text(trigger) == "timer";
+}
+
+// The level the LED is lit at: its brightness, or its maximum where it `blinks_at_maximum`; none
+// when that is unknown.
+std::optional<int32_t> lit_level(const LedMode& mode, const LedTreeSnapshot& tree,
+                                 std::string_view led) {
+  return blinks_at_maximum(mode, tree, led) ? maximum_of(mode, tree, led)
+                                            : number_in(tree.file(led, "brightness"));
+}
+
 // How one LED shows, as the kernel would drive it from its files: "off", "steady" or
-// "blinking ...", or empty with `unknown` saying why it cannot be told. `left_over`: lit, with
-// delay values that a steady request did not write.
+// "blinking ...", or empty with `unknown` saying why it cannot be told. `left_over`: lit and
+// steady under a trigger other than "timer", with delay files holding times, which that trigger
+// ignores. The files alone decide, whatever request came before.
 struct LedState {
   std::string shows;
   std::string unknown;
@@ -107,7 +160,9 @@ LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
                                     ? value_text(trigger)
                                     : std::string_view();
   if (name == "none") {
-    return showing("steady");
+    const bool times_left = number_in(tree.file(led, "delay_on")).value_or(0) >= 1 ||
+                            number_in(tree.file(led, "delay_off")).value_or(0) >= 1;
+    return showing("steady", times_left);
   }
   if (name != "timer") {
     return unknown_state(unreadable(led, "trigger", trigger));
@@ -122,16 +177,18 @@ LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   return showing(on_time >= 1 && off_time >= 1 ? blinking(on_time, off_time) : "steady");
 }
 
-// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1.
-LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led,
-                       bool steady_requested) {
+// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1:
+// the device's own delay files blink it, as the kernel's timer trigger does.
+LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& brightness_file = tree.file(led, "brightness");
-  const std::optional<int32_t> brightness = number_in(brightness_file);
-  if (!brightness) {
+  if (!number_in(brightness_file)) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
   }
-  if (*brightness == 0) {
+  if (*number_in(brightness_file) == 0 && !blinks_at_maximum(mode, tree, led)) {
     return showing("off");
+  }
+  if (!maximum_of(mode, tree, led)) {
+    return unknown_state(unknown_maximum(led, tree));
   }
   if (mode.column == testing::kTriggers) {
     return triggered_state(tree, led);
@@ -141,14 +198,14 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   if (!on_time || !off_time || *on_time < 1 || *off_time < 1) {
     return showing("steady");
   }
-  if (steady_requested) {
-    return showing("steady", true);
-  }
   return showing(blinking(*on_time, *off_time));
 }
 
-uint8_t byte_of(const LedFile& file) {
-  return static_cast<uint8_t>(std::clamp(number_in(file).value_or(0), 0, 255));
+// The color byte that a separate LED's brightness shows; 0 when it or the maximum is unknown.
+uint8_t byte_of_led(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
+  const std::optional<int32_t> level = lit_level(mode, tree, led);
+  const std::optional<int32_t> max = maximum_of(mode, tree, led);
+  return level && max ? byte_of_level(*level, *max) : 0;
 }
 
 // The red, green and blue a display shows, and how.
@@ -157,13 +214,16 @@ struct Light {
   std::string state;
 };
 
+// What the light line adds to a steady light with delay times left (see `LedState`).
+constexpr std::string_view kTimesLeftNote =
+    " (delay files hold an earlier blink's times, which the trigger none ignores)";
+
 // Shared by all lit channels, or "mixed" when they disagree, as after a failed write.
-std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tree,
-                                 bool steady_requested) {
+std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tree) {
   std::string common = "off";
   bool left_over = false;
   for (const char* led : mode.leds) {
-    const LedState state = channel_state(mode, tree, led, steady_requested);
+    const LedState state = channel_state(mode, tree, led);
     if (state.shows.empty()) {
       return "unknown: " + state.unknown;
     }
@@ -176,41 +236,61 @@ std::string separate_light_state(const LedMode& mode, const LedTreeSnapshot& tre
     }
     common = state.shows;
   }
-  return left_over ? common +
-                         " (the delay files still hold an earlier blink's times: a steady "
-                         "request leaves them)"
-                   : common;
+  return left_over ? common + std::string(kTimesLeftNote) : common;
 }
 
-// The file's value padded to the column, so that the files of LEDs line up.
-void print_file(std::ostream& out, std::string_view attribute, const LedFile& file, bool first) {
-  out << (first ? " " : "  ") << attribute << ' ' << std::left << std::setw(kValueWidth)
-      << shown(file) << std::right;
+// A value padded to the column of `width`, so that the files of LEDs line up.
+void print_value(std::ostream& out, std::string_view attribute, const std::string& value,
+                 bool first, std::size_t width = kValueWidth) {
+  out << (first ? " " : "  ") << attribute << ' ' << std::left << std::setw(static_cast<int>(width))
+      << value << std::right;
 }
 
-Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
-                          bool steady_requested) {
-  std::size_t width = 0;
-  for (const char* led : mode.leds) {
-    width = std::max(width, std::string_view(led).size());
+// A file of `mode` as its column shows it: where the kernel's triggers own the delay files, "-"
+// for one that the trigger does not offer.
+std::string shown_in_column(const LedMode& mode, const LedFile& file) {
+  return mode.column != testing::kSeparate && file.state == LedFile::State::kMissing ? "-"
+                                                                                     : shown(file);
+}
+
+// How an LED's line ends: its state, "unknown" when it cannot be told.
+std::string described(const LedState& state) {
+  return (state.shows.empty() ? "unknown" : state.shows) +
+         (state.left_over ? ", delays left from an earlier blink" : "");
+}
+
+Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree) {
+  // The shown columns of every LED: brightness (out of its maximum), then the files the library
+  // writes. Each column is as wide as its widest value, so that the LEDs line up.
+  constexpr std::array<const char*, 4> kColumns = {"brightness", "delay_on", "delay_off",
+                                                   "trigger"};
+  std::array<std::array<std::string, kColumns.size()>, 3> values;
+  std::array<std::size_t, kColumns.size()> widths{};
+  widths.fill(kValueWidth);
+  std::size_t name_width = 0;
+  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+    const char* led = mode.leds[channel];
+    name_width = std::max(name_width, std::string_view(led).size());
+    for (std::size_t column = 0; column < kColumns.size(); ++column) {
+      values[channel][column] = column == 0
+                                    ? shown_brightness(mode, tree, led)
+                                    : shown_in_column(mode, tree.file(led, kColumns[column]));
+      widths[column] = std::max(widths[column], values[channel][column].size());
+    }
   }
   Light light;
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
     const char* led = mode.leds[channel];
-    const LedState state = channel_state(mode, tree, led, steady_requested);
-    out << "  " << std::left << std::setw(static_cast<int>(width) + 1) << led << std::right;
-    bool first = true;
-    for (const char* attribute : {"brightness", "delay_on", "delay_off", "trigger"}) {
-      if (written_by_library(mode, std::string(led) + "/" + attribute)) {
-        print_file(out, attribute, tree.file(led, attribute), first);
-        first = false;
+    out << "  " << std::left << std::setw(static_cast<int>(name_width) + 1) << led << std::right;
+    for (std::size_t column = 0; column < kColumns.size(); ++column) {
+      if (column == 0 || written_by_library(mode, std::string(led) + "/" + kColumns[column])) {
+        print_value(out, kColumns[column], values[channel][column], column == 0, widths[column]);
       }
     }
-    out << "  " << (state.shows.empty() ? "unknown" : state.shows)
-        << (state.left_over ? ", delays left from an earlier blink" : "") << '\n';
-    light.rgb[channel] = byte_of(tree.file(led, "brightness"));
+    out << "  " << described(channel_state(mode, tree, led)) << '\n';
+    light.rgb[channel] = byte_of_led(mode, tree, led);
   }
-  light.state = separate_light_state(mode, tree, steady_requested);
+  light.state = separate_light_state(mode, tree);
   return light;
 }
 
@@ -238,23 +318,29 @@ std::optional<std::array<int32_t, 3>> intensities_in(const LedFile& file) {
   return rest.empty() ? std::optional(intensities) : std::nullopt;
 }
 
-// The one multicolor LED: each color shows its intensity scaled by the brightness, out of 255.
+// The one multicolor LED: each sub-LED shows brightness × intensity / max_brightness, rounded to
+// the nearest, as the kernel drives it, out of the maximum.
 LedState multicolor_state(const LedMode& mode, const LedTreeSnapshot& tree,
                           const std::optional<std::array<int32_t, 3>>& intensities,
                           std::array<uint8_t, 3>& rgb) {
   const char* led = mode.leds[0];
   const LedFile& brightness_file = tree.file(led, "brightness");
-  for (std::size_t index = 0; index < mode.multi_index.size(); ++index) {
+  const std::optional<int32_t> level = lit_level(mode, tree, led);
+  const std::optional<int32_t> max = maximum_of(mode, tree, led);
+  for (std::size_t index = 0; level && max && index < mode.multi_index.size(); ++index) {
     const std::string_view color = mode.multi_index[index];
     const std::size_t channel = testing::channel_of_color(color);
-    const int32_t intensity = intensities ? std::clamp((*intensities)[index], 0, 255) : 0;
-    rgb[channel] = static_cast<uint8_t>(intensity * byte_of(brightness_file) / 255);
+    const int64_t intensity = intensities ? std::max((*intensities)[index], 0) : 0;
+    const int64_t sub_led = (int64_t{std::clamp(*level, 0, *max)} * intensity + *max / 2) / *max;
+    rgb[channel] = byte_of_level(sub_led, *max);
   }
-  const std::optional<int32_t> brightness = number_in(brightness_file);
-  if (!brightness) {
+  if (!number_in(brightness_file)) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
   }
-  if (!intensities && *brightness != 0) {
+  if (!level || (*level != 0 && !max)) {
+    return unknown_state(unknown_maximum(led, tree));
+  }
+  if (!intensities && *level != 0) {
     return unknown_state(unreadable(led, "multi_intensity", tree.file(led, "multi_intensity")));
   }
   if (rgb == std::array<uint8_t, 3>{}) {
@@ -270,16 +356,16 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
   const std::optional<std::array<int32_t, 3>> intensities = intensities_in(intensity_file);
   Light light;
   const LedState state = multicolor_state(mode, tree, intensities, light.rgb);
-  light.state = state.shows.empty() ? "unknown: " + state.unknown : state.shows;
+  light.state = state.shows.empty()
+                    ? "unknown: " + state.unknown
+                    : state.shows + (state.left_over ? std::string(kTimesLeftNote) : "");
   out << "  " << led << ' ';
-  bool first = true;
-  for (const char* attribute : {"brightness", "trigger", "delay_on", "delay_off"}) {
-    print_file(out, attribute, tree.file(led, attribute), first);
-    first = false;
+  print_value(out, "brightness", shown_brightness(mode, tree, led), true);
+  for (const char* attribute : {"trigger", "delay_on", "delay_off"}) {
+    print_value(out, attribute, shown_in_column(mode, tree.file(led, attribute)), false);
   }
-  out << "  " << (state.shows.empty() ? "unknown" : state.shows) << "\n  "
-      << std::string(std::string_view(led).size() + 1, ' ') << " multi_intensity "
-      << shown(intensity_file);
+  out << "  " << described(state) << "\n  " << std::string(std::string_view(led).size() + 1, ' ')
+      << " multi_intensity " << shown(intensity_file);
   for (std::size_t index = 0; intensities && index < mode.multi_index.size(); ++index) {
     out << (index == 0 ? ": " : ", ") << mode.multi_index[index] << ' ' << (*intensities)[index];
   }
@@ -293,8 +379,15 @@ void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree) {
       continue;
     }
     out << "  note: " << entry.name << " is " << foreign_name(entry.file.foreign).sentence
-        << ", not the simulator's: left in place, "
-        << (library_hazard(entry.file).empty() ? "every write fails\n"
+        << ", not the simulator's: left in place, ";
+    // A file the library only reads.
+    if (is_max_brightness(entry.name)) {
+      out << (library_hazard(entry.file, Access::kRead).empty()
+                  ? "the library reads it as it is\n"
+                  : "the library is not called to read it\n");
+      continue;
+    }
+    out << (library_hazard(entry.file).empty() ? "every write fails\n"
                                                : "the library is not called to write it\n");
   }
 }
@@ -328,11 +421,9 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
   }
 }
 
-void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch,
-                bool steady_requested) {
-  const Light light = mode.column == testing::kMulticolor
-                          ? print_multicolor_led(out, mode, tree)
-                          : print_separate_leds(out, mode, tree, steady_requested);
+void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch) {
+  const Light light = mode.column == testing::kMulticolor ? print_multicolor_led(out, mode, tree)
+                                                          : print_separate_leds(out, mode, tree);
   const auto [red, green, blue] = light.rgb;
   out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
       << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase

@@ -30,16 +30,17 @@ void print_record(std::ostream& out, const ZeLogTestRecord& record);
 void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
 
 /// The LEDs of `tree`, a tree of `mode`'s files. For separate LEDs one line per LED, named by its
-/// directory, with the files the library writes and how it shows; for a multicolor LED its files
-/// and then its intensities by color (multi_index order). Then one line for the combined light:
-/// its color #RRGGBB (a multicolor LED's intensities scaled by its brightness, out of 255), its
-/// state (off, steady, blinking, mixed or unknown, with why) and, with `swatch`, the color itself
-/// as a block of 24-bit terminal color; then a note for each foreign file. An LED with a trigger
-/// blinks only with "timer" and both delays at least 1. Without one, with `steady_requested` (the
-/// LEDs were last changed by a steady request, which writes only brightness), delay values are
-/// shown as left over from an earlier blink rather than as a blink.
-void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch,
-                bool steady_requested);
+/// directory, with its brightness (out of its maximum unless the build fixes every LED's at 255),
+/// the files the library writes and how it shows, each column as wide as its widest value; for a
+/// multicolor LED its files and then its intensities by color (multi_index order). Then one line
+/// for the combined light: its color #RRGGBB (each level × 255 / its maximum, rounded; a
+/// multicolor sub-LED's level is brightness × intensity / max_brightness), its state (off,
+/// steady, blinking, mixed or unknown, with why) and, with `swatch`, the color itself as a block
+/// of 24-bit terminal color; then a note for each foreign file. The files alone decide how a light
+/// shows: dark with brightness 0; else, where there is a trigger, "timer" blinks with both delays
+/// at least 1 and "none" is steady (times left in its delay files are named as left over);
+/// without one, both delays at least 1 blink.
+void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch);
 
 }  // namespace qorlight::sim
 

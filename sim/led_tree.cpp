@@ -1,6 +1,7 @@
 #include "led_tree.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qorlight::sim {
 namespace {
@@ -8,7 +9,17 @@ namespace {
 // More than any value the library writes (11 characters), so a stray long content still shows.
 constexpr std::size_t kContentShown = 32;
 
+constexpr std::string_view kMaxBrightness = "max_brightness";
+
 std::string_view attribute_of(std::string_view name) { return name.substr(name.rfind('/') + 1); }
+
+std::string_view led_of(std::string_view name) { return name.substr(0, name.rfind('/')); }
+
+// True for a file that a new LED has (see `create_tree`).
+bool exists_when_new(std::string_view name) {
+  return !kKernelTriggers ||
+         (attribute_of(name) != "delay_on" && attribute_of(name) != "delay_off");
+}
 
 std::string foreign_error(const std::string& path, const LedFile& file) {
   return path + " is " + std::string(foreign_name(file.foreign).sentence) +
@@ -21,11 +32,39 @@ bool for_each_led_file(Visit visit) {
   return std::all_of(led_files().begin(), led_files().end(), visit);
 }
 
+// False with `error` set when a foreign file stands at an LED path of `attribute` (any, for an
+// empty one).
+bool no_foreign_file(std::string_view attribute, std::string& error) {
+  return for_each_led_file([&](const std::string& name) {
+    if (!attribute.empty() && attribute_of(name) != attribute) {
+      return true;
+    }
+    const std::string path = testing::led_path(name);
+    const LedFile file = testing::survey_led_file(path);
+    if (file.state == LedFile::State::kForeign) {
+      error = foreign_error(path, file);
+      return false;
+    }
+    return true;
+  });
+}
+
+// The simulator's own file `name`, broken or not, holding `content`.
+bool replace_own_file(const std::string& name, const std::string& content, std::string& error) {
+  const std::string path = testing::led_path(name);
+  return testing::survey_led_file(path).state == LedFile::State::kBroken
+             ? testing::mend_led_file(path, content, error)
+             : testing::rewrite_led_file(path, content, error);
+}
+
 }  // namespace
 
-std::string_view library_hazard(const LedFile& file) {
+std::string_view library_hazard(const LedFile& file, Access access) {
   if (file.state != LedFile::State::kForeign) {
     return {};
+  }
+  if (access == Access::kRead) {
+    return file.foreign == LedFile::Foreign::kDevice ? "would reach a device" : "";
   }
   switch (file.foreign) {
     case LedFile::Foreign::kFifo:
@@ -52,8 +91,35 @@ bool has_foreign(const LedTreeSnapshot& tree) {
                      });
 }
 
+const std::vector<std::string>& led_directories() {
+  static const std::vector<std::string> directories = [] {
+    std::vector<std::string> all;
+    for (const char* led : kSimMode.leds) {
+      if (std::find(all.begin(), all.end(), led) == all.end()) {
+        all.emplace_back(led);
+      }
+    }
+    return all;
+  }();
+  return directories;
+}
+
 const std::vector<std::string>& led_files() {
-  static const std::vector<std::string> files = testing::led_mode_files(kSimMode);
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> all;
+    const std::vector<std::string> mode_files = testing::led_mode_files(kSimMode);
+    for (const std::string& led : led_directories()) {
+      for (const std::string& name : mode_files) {
+        if (led_of(name) == led) {
+          all.push_back(name);
+        }
+      }
+      if (kReadsMaxima) {
+        all.push_back(led + "/" + std::string(kMaxBrightness));
+      }
+    }
+    return all;
+  }();
   return files;
 }
 
@@ -66,7 +132,9 @@ std::string example_led_file(const LedMode& mode) {
 }
 
 bool written_by_library(const LedMode& mode, std::string_view name) {
-  return mode.column != testing::kSeparate || attribute_of(name) != "trigger";
+  const std::string_view attribute = attribute_of(name);
+  return attribute != kMaxBrightness &&
+         (mode.column != testing::kSeparate || attribute != "trigger");
 }
 
 bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {
@@ -83,8 +151,19 @@ bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name)
   return written_by_library(mode, name);
 }
 
-std::string_view initial_content(std::string_view name) {
-  return attribute_of(name) == "trigger" ? "none" : "0";
+bool is_max_brightness(std::string_view name) { return attribute_of(name) == kMaxBrightness; }
+
+bool may_read(const LedMode& mode, LibraryWrites writes, std::string_view name) {
+  return mode.max_brightness == 0 && writes != LibraryWrites::kTurnOff && is_max_brightness(name);
+}
+
+std::string initial_content(std::string_view name, const Maxima& maxima) {
+  const std::string_view attribute = attribute_of(name);
+  if (attribute == kMaxBrightness) {
+    const auto given = maxima.find(led_of(name));
+    return maximum_content(given == maxima.end() ? kDefaultMaximum : given->second);
+  }
+  return attribute == "trigger" ? "none" : "0";
 }
 
 const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attribute) const {
@@ -99,37 +178,105 @@ const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attr
   return kMissing;
 }
 
-bool create_tree(std::string& error) {
+bool create_tree(const Maxima& maxima, std::string& error) {
   for (const std::string& name : led_files()) {
     if (!testing::make_led_directories(testing::led_path(name.substr(0, name.rfind('/'))), error)) {
       return false;
     }
   }
-  return for_each_led_file([&error](const std::string& name) {
+  return for_each_led_file([&](const std::string& name) {
     const std::string path = testing::led_path(name);
-    return testing::survey_led_file(path).state != LedFile::State::kMissing ||
-           testing::create_led_file(path, initial_content(name), error);
+    return !exists_when_new(name) ||
+           testing::survey_led_file(path).state != LedFile::State::kMissing ||
+           testing::create_led_file(path, initial_content(name, maxima), error);
   });
 }
 
-bool reset_tree(std::string& error) {
-  if (!create_tree(error) || !for_each_led_file([&error](const std::string& name) {
-        const std::string path = testing::led_path(name);
-        const LedFile file = testing::survey_led_file(path);
-        if (file.state == LedFile::State::kForeign) {
-          error = foreign_error(path, file);
-          return false;
-        }
-        return true;
-      })) {
-    return false;
+bool follow_kernel(std::string& error, const LedTreeSnapshot* before) {
+  if (!kKernelTriggers) {
+    return true;
   }
-  return for_each_led_file([&error](const std::string& name) {
-    const std::string path = testing::led_path(name);
-    return testing::survey_led_file(path).state == LedFile::State::kBroken
-               ? testing::mend_led_file(path, initial_content(name), error)
-               : testing::rewrite_led_file(path, initial_content(name), error);
-  });
+  for (const std::string& led : led_directories()) {
+    const auto read = [&led](std::string_view attribute) {
+      return testing::read_led_file(testing::led_path(led + "/" + std::string(attribute)),
+                                    kContentShown, testing::DirectoryLinks::kRefused);
+    };
+    const auto value_of = [](const LedFile& file) {
+      std::string_view text = file.content;
+      if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+      }
+      return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text)
+                                                                  : std::string();
+    };
+    const LedFile trigger_file = read("trigger");
+    std::string trigger = value_of(trigger_file);
+    if (trigger.empty()) {
+      continue;  // not the simulator's file, or unreadable: the kernel's state is unknown
+    }
+    const bool selected_last = before != nullptr && !(before->file(led, "trigger") == trigger_file);
+    if (value_of(read("brightness")) == "0" && trigger != "none" && !selected_last) {
+      if (!testing::rewrite_led_file(testing::led_path(led + "/trigger"), "none", error)) {
+        return false;
+      }
+      trigger = "none";
+    }
+    for (const char* delay : {"delay_on", "delay_off"}) {
+      const std::string path = testing::led_path(led + "/" + delay);
+      if (trigger != "timer" && testing::survey_led_file(path).state == LedFile::State::kOrdinary &&
+          !testing::remove_led_file(path, error)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool write_maxima(const Maxima& maxima, std::string& error) {
+  return no_foreign_file(kMaxBrightness, error) && for_each_led_file([&](const std::string& name) {
+           return attribute_of(name) != kMaxBrightness ||
+                  replace_own_file(name, initial_content(name, maxima), error);
+         });
+}
+
+Maxima maxima_of_tree() {
+  Maxima maxima;
+  for (const std::string& led : led_directories()) {
+    const LedFile file =
+        testing::read_led_file(testing::led_path(led + "/" + std::string(kMaxBrightness)),
+                               kContentShown, testing::DirectoryLinks::kRefused);
+    const std::optional<int32_t> max = file.state == LedFile::State::kOrdinary && !file.cut
+                                           ? maximum_in(file.content)
+                                           : std::nullopt;
+    maxima[led] = max.value_or(kDefaultMaximum);
+  }
+  return maxima;
+}
+
+bool reset_tree(const Maxima& maxima, std::string& error) {
+  std::vector<std::string> foreign;
+  return create_tree(maxima, error) && no_foreign_file({}, error) &&
+         reset_own_files(maxima, foreign, error);
+}
+
+bool reset_own_files(const Maxima& maxima, std::vector<std::string>& foreign, std::string& error) {
+  foreign.clear();
+  return for_each_led_file([&](const std::string& name) {
+           const std::string path = testing::led_path(name);
+           switch (testing::survey_led_file(path).state) {
+             case LedFile::State::kForeign:
+               foreign.push_back(name);
+               return true;
+             case LedFile::State::kMissing:
+               return !exists_when_new(name) ||
+                      testing::create_led_file(path, initial_content(name, maxima), error);
+             case LedFile::State::kOrdinary:
+             case LedFile::State::kBroken:
+               break;
+           }
+           return replace_own_file(name, initial_content(name, maxima), error);
+         }) &&
+         follow_kernel(error);
 }
 
 bool break_led_file(std::string_view name, std::string& error) {
@@ -142,7 +289,7 @@ bool break_led_file(std::string_view name, std::string& error) {
   return testing::break_led_file_at(path, error);
 }
 
-bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
+bool repair_tree(const Maxima& maxima, std::vector<std::string>& repaired, std::string& error) {
   repaired.clear();
   return for_each_led_file([&](const std::string& name) {
     const std::string path = testing::led_path(name);
@@ -150,7 +297,7 @@ bool repair_tree(std::vector<std::string>& repaired, std::string& error) {
       return true;
     }
     repaired.push_back(name);
-    return testing::mend_led_file(path, initial_content(name), error);
+    return testing::mend_led_file(path, initial_content(name, maxima), error);
   });
 }
 

@@ -8,13 +8,16 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "commands.h"
 #include "display.h"
 #include "led_tree.h"
 #include "line_reader.h"
+#include "max_brightness.h"
 #include "printable.h"
+#include "request.h"
 #include "root_lock.h"
 #include "standard_streams.h"
 
@@ -22,29 +25,41 @@ namespace {
 
 using qorlight::sim::kExitUsage;
 
-constexpr const char* kRequestLanguage = R"(Requests, one a line:
-  info                                  list the lights (get_info)
-  on LIGHT COLOR                        steady color (turn_on, flash mode 0)
-  on LIGHT COLOR blink ON_MS OFF_MS     blinking color (flash mode 1)
-  on LIGHT COLOR mode N ON_MS OFF_MS    any flash mode, as given
-  multi LIGHT COLOR...                  color list (turn_on_multi)
-  off LIGHT                             darken the LEDs (turn_off)
-  show                                  print the LEDs
-  privacy on|off, debug on|off          the log service's switches (privacy starts on)
-  break FILE                            make one LED file fail every write
-  repair                                make every file that break broke whole again
-LIGHT is a number or battery/notifications; COLOR is RRGGBB or #RRGGBB hex; numbers are 32-bit.
-FILE is one of the LED files of this build's LED mode, such as )";
-
-constexpr const char* kRequestNotes = R"(.
-A word starting with # begins a comment, except a #RRGGBB color after the request's name.
-Each request prints its status, the log records it produced and the LEDs. Anything else at an
-LED file's place (a link, a hard-linked file, a fifo, ...) or a link in place of one of the tree's
-directories is shown, left there and counts as a failure.)";
-
 constexpr const char* kExitStatuses =
     "Exit status: 0 success, 1 some requests were malformed, refused or failed, 2 usage error or "
     "unusable root, input or output.";
+
+// What --max-brightness offers in this build.
+std::string max_brightness_help() {
+  if (!qorlight::sim::kReadsMaxima) {
+    return "Refused: this build fixes every LED's max_brightness at " +
+           std::to_string(qorlight::sim::kSimMode.max_brightness) +
+           " (QORLIGHT_LED_MAX_BRIGHTNESS), so its tree has no max_brightness files";
+  }
+  std::string pairs;
+  for (const std::string& led : qorlight::sim::led_directories()) {
+    pairs += (pairs.empty() ? "" : ",") + led + "=MAX";
+  }
+  return "Each LED's max_brightness, written to its max_brightness file: MAX (1 to 2147483647) "
+         "for every LED, or " +
+         pairs +
+         " (an LED not named gets 255). Without it, a new tree's LEDs get 255 and an existing "
+         "tree keeps its own";
+}
+
+// Checks --max-brightness for CLI11: the error, or empty when `spec` is good.
+std::string check_max_brightness(const std::string& spec) {
+  if (!qorlight::sim::kReadsMaxima) {
+    return "this build fixes every LED's max_brightness at " +
+           std::to_string(qorlight::sim::kSimMode.max_brightness) +
+           " (QORLIGHT_LED_MAX_BRIGHTNESS); only a build with auto reads it from the LEDs";
+  }
+  qorlight::sim::Maxima maxima;
+  std::string error;
+  return qorlight::sim::parse_maxima(spec, qorlight::sim::led_directories(), maxima, error)
+             ? std::string()
+             : error;
+}
 
 // The command's work, with the output in `out`; the program's exit status.
 int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
@@ -60,6 +75,10 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
                  "Directory of the simulated LED tree, created when missing; one simulator at a "
                  "time uses it")
       ->capture_default_str();
+  std::string max_brightness;
+  CLI::Option* max_brightness_option =
+      app.add_option("--max-brightness", max_brightness, max_brightness_help())
+          ->check(CLI::Validator(check_max_brightness, "MAX|LED=MAX,..."));
 
   CLI::App* demo =
       app.add_subcommand("demo", "Run a scripted tour of the library on a freshly reset LED tree.");
@@ -71,8 +90,8 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
       app.add_subcommand("run", "Carry out requests from FILE, or standard input, in one session.");
   std::string script = "-";
   run->add_option("FILE", script, "Request script; - or none for standard input");
-  run->footer(kRequestLanguage + qorlight::sim::example_led_file(qorlight::sim::kSimMode) +
-              " (the " + qorlight::sim::kSimMode.title + " LED mode)" + kRequestNotes + "\n" +
+  run->footer(qorlight::sim::request_help() +
+              "With standard input on a terminal, a banner and a prompt come first.\n" +
               kExitStatuses);
 
   app.add_subcommand("show", "Print the LEDs of the tree.");
@@ -83,6 +102,11 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
     return app.exit(error, out, std::cerr) == 0 ? 0 : kExitUsage;
   }
 
+  if (root.empty()) {
+    std::cerr << "qorlight-sim: --root is empty: give the directory of the simulated LED tree\n"
+              << "Run with --help for more information.\n";
+    return kExitUsage;
+  }
   if (app.get_subcommands().empty()) {
     std::cerr << "qorlight-sim: a command is required: demo, run or show\n"
               << "Run with --help for more information.\n";
@@ -105,17 +129,27 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
       return kExitUsage;
     }
   }
+  std::optional<qorlight::sim::Maxima> chosen;
+  if (max_brightness_option->count() > 0) {
+    std::string checked;  // by the option's validator, so that it cannot fail here
+    static_cast<void>(qorlight::sim::parse_maxima(max_brightness, qorlight::sim::led_directories(),
+                                                  chosen.emplace(), checked));
+  }
   qorlight::sim::RootLock lock;
-  if (!qorlight::sim::enter_root(root, lock, std::cerr)) {
+  qorlight::sim::Maxima maxima;
+  if (!qorlight::sim::enter_root(root, lock, chosen, maxima, std::cerr)) {
     return kExitUsage;
   }
   const bool swatch = qorlight::sim::terminal_colors_wanted();
   if (demo->parsed()) {
-    return qorlight::sim::run_demo(root, out, std::cerr, swatch);
+    return qorlight::sim::run_demo(root, maxima, out, std::cerr, swatch);
   }
   if (run->parsed()) {
     qorlight::sim::LineReader in(script_fd);
-    return qorlight::sim::run_script(in, source, out, std::cerr, swatch);
+    // Only a person at a terminal gets a banner and prompts; a script's output stays a transcript.
+    const bool interactive = from_input && isatty(STDIN_FILENO) == 1;
+    return qorlight::sim::run_script(in, source, maxima, out, std::cerr, swatch,
+                                     interactive ? root : std::optional<std::string>());
   }
   return qorlight::sim::show_tree(out, swatch);
 }

@@ -204,11 +204,15 @@ std::optional<Request> parse_request(RequestParser& parser, std::string_view nam
   parser.expect_form(name);
   bool parsed = false;
   Request request;
-  if (name == "info" || name == "show" || name == "repair") {
+  if (name == "info" || name == "show" || name == "repair" || name == "reset" || name == "help" ||
+      name == "quit") {
     parsed = parser.at_end();
-    request = name == "info"   ? Request{InfoRequest{}}
-              : name == "show" ? Request{ShowRequest{}}
-                               : Request{RepairRequest{}};
+    request = name == "info"     ? Request{InfoRequest{}}
+              : name == "show"   ? Request{ShowRequest{}}
+              : name == "repair" ? Request{RepairRequest{}}
+              : name == "reset"  ? Request{ResetRequest{}}
+              : name == "help"   ? Request{HelpRequest{}}
+                                 : Request{QuitRequest{}};
   } else if (name == "on") {
     parsed = parse_on(parser, request.emplace<TurnOnRequest>());
   } else if (name == "multi") {
@@ -225,13 +229,39 @@ std::optional<Request> parse_request(RequestParser& parser, std::string_view nam
     parser.expect_form("break FILE");
     parsed = parser.take_led_file(request.emplace<BreakRequest>().file) && parser.at_end();
   } else {
-    parser.expect_form("info, on, multi, off, show, privacy, debug, break or repair");
+    parser.expect_form(
+        "info, on, multi, off, show, privacy, debug, break, repair, reset, help or quit");
     parsed = parser.fail("unknown request " + quoted(name));
   }
   return parsed ? std::optional<Request>(std::move(request)) : std::nullopt;
 }
 
 }  // namespace
+
+std::string request_help() {
+  return std::string(R"(Requests, one a line:
+  info                                  list the lights (get_info)
+  on LIGHT COLOR                        steady color (turn_on, flash mode 0)
+  on LIGHT COLOR blink ON_MS OFF_MS     blinking color (flash mode 1)
+  on LIGHT COLOR mode N ON_MS OFF_MS    any flash mode, as given
+  multi LIGHT COLOR...                  color list (turn_on_multi)
+  off LIGHT                             darken the LEDs (turn_off)
+  show                                  print the LEDs
+  privacy on|off, debug on|off          the log service's switches (privacy starts on)
+  break FILE                            make one LED file fail every write (a max_brightness, every read)
+  repair                                make every file that break broke whole again
+  reset                                 both lights off, the tree's files and the switches as new
+  help                                  this list
+  quit                                  end the run, as the end of the input does
+LIGHT is a number or battery/notifications; COLOR is RRGGBB or #RRGGBB hex; numbers are 32-bit.
+FILE is one of the LED files of this build's LED mode, such as )") +
+         example_led_file(kSimMode) + " (the " + kSimMode.title + R"( LED mode).
+A word starting with # begins a comment, except a #RRGGBB color after the request's name.
+Each request prints its status, the log records it produced and the LEDs. Anything else at an
+LED file's place (a link, a hard-linked file, a fifo, ...) or a link in place of one of the tree's
+directories is shown, left there and counts as a failure.
+)";
+}
 
 std::string_view request_text(std::string_view line) {
   line = line.substr(0, comment_start(line));

@@ -8,6 +8,7 @@
 //   show
 //   privacy on|off      debug on|off
 //   break FILE          repair
+//   reset               help                quit
 //
 // LIGHT is a 32-bit number or battery/notifications, COLOR is RRGGBB or #RRGGBB hex, FILE names one
 // file of the LED tree as LED/NAME (green/delay_on, rgb:status/delay_on; see `is_led_file`).
@@ -64,8 +65,18 @@ struct BreakRequest {
 /// Makes every broken LED file an ordinary file again.
 struct RepairRequest {};
 
+/// Turns both lights off and puts the tree's own files and the log switches back as new.
+struct ResetRequest {};
+
+/// Lists the requests.
+struct HelpRequest {};
+
+/// Ends the run.
+struct QuitRequest {};
+
 using Request = std::variant<InfoRequest, TurnOnRequest, TurnOnMultiRequest, TurnOffRequest,
-                             ShowRequest, SwitchRequest, BreakRequest, RepairRequest>;
+                             ShowRequest, SwitchRequest, BreakRequest, RepairRequest, ResetRequest,
+                             HelpRequest, QuitRequest>;
 
 /// What one line of a script holds: a request, nothing (blank or comment only), or an error.
 struct ParsedLine {
@@ -80,6 +91,10 @@ ParsedLine parse_line(std::string_view line);
 
 /// The text of `line` without its comment and surrounding blanks, as the transcript echoes it.
 std::string_view request_text(std::string_view line);
+
+/// The requests and their forms, for `help` and the run command's --help: several lines, each
+/// ending with a line end.
+std::string request_help();
 
 }  // namespace qorlight::sim
 

@@ -21,7 +21,7 @@ RootLock::~RootLock() {
   }
 }
 
-bool RootLock::acquire(std::string& error) {
+bool RootLock::acquire(std::string& error, std::ostream& waiting) {
   const std::string name(kLockFile);
   // O_NONBLOCK: a fifo in its place must not hold the simulator up before flock can refuse it.
   fd_ =
@@ -31,10 +31,16 @@ bool RootLock::acquire(std::string& error) {
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  bool told = false;
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
       error = "cannot lock " + name + ": " + std::strerror(errno);
       return false;
+    }
+    if (!told) {
+      waiting << "qorlight-sim: another qorlight-sim is using this root (it holds " << name
+              << "); waiting up to " << kLockWait.count() << " s" << std::endl;
+      told = true;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       error = "another qorlight-sim has been using this root for " +

@@ -4,6 +4,7 @@
 #define QORLIGHT_SIM_ROOT_LOCK_H
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,9 @@ class RootLock {
 
   /// Takes the lock of the root that is the working directory, creating the lock file when it is
   /// missing (an existing one is neither followed when a link nor changed), and waits at most
-  /// kLockWait while another process holds it. False with `error` set when that fails.
-  bool acquire(std::string& error);
+  /// kLockWait while another process holds it, saying so on `waiting` as it starts to wait. False
+  /// with `error` set when that fails.
+  bool acquire(std::string& error, std::ostream& waiting);
 
  private:
   int fd_ = -1;

@@ -19,21 +19,36 @@ void start_records() { ZeLogTestStartCapture(); }
 
 // The first file that a call of kind `writes` may write and that must keep it from being called;
 // null when there is none.
-const LedTreeSnapshot::Entry* hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
+// Its access with it.
+struct Hazard {
+  const LedTreeSnapshot::Entry* entry = nullptr;
+  Access access = Access::kWrite;
+};
+
+Hazard hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
   for (const LedTreeSnapshot::Entry& entry : tree.entries) {
     if (may_write(kSimMode, writes, entry.name) && !library_hazard(entry.file).empty()) {
-      return &entry;
+      return {&entry, Access::kWrite};
+    }
+    if (may_read(kSimMode, writes, entry.name) &&
+        !library_hazard(entry.file, Access::kRead).empty()) {
+      return {&entry, Access::kRead};
     }
   }
-  return nullptr;
+  return {};
 }
 
-// "holding 0", or what the repaired files hold, once each ("holding 0 or none").
-std::string holding(const std::vector<std::string>& repaired) {
-  std::vector<std::string_view> contents;
+// "holding 0", or what the repaired files hold, once each and without a line end ("holding 0 or
+// none").
+std::string holding(const std::vector<std::string>& repaired, const Maxima& maxima) {
+  std::vector<std::string> contents;
   for (const std::string& name : repaired) {
-    if (std::find(contents.begin(), contents.end(), initial_content(name)) == contents.end()) {
-      contents.push_back(initial_content(name));
+    std::string content = initial_content(name, maxima);
+    if (!content.empty() && content.back() == '\n') {
+      content.pop_back();
+    }
+    if (std::find(contents.begin(), contents.end(), content) == contents.end()) {
+      contents.push_back(std::move(content));
     }
   }
   std::string text = "holding ";
@@ -45,7 +60,8 @@ std::string holding(const std::vector<std::string>& repaired) {
 
 }  // namespace
 
-Session::Session(std::ostream& out, bool swatch) : out_(out), swatch_(swatch) {
+Session::Session(std::ostream& out, bool swatch, Maxima maxima)
+    : out_(out), swatch_(swatch), maxima_(std::move(maxima)) {
   ZeLogTestSetEcho(false);
   start_records();
 }
@@ -62,7 +78,7 @@ void Session::print_records() {
 }
 
 bool Session::show_leds(const LedTreeSnapshot& tree) {
-  print_leds(out_, kSimMode, tree, swatch_, steady_requested_);
+  print_leds(out_, kSimMode, tree, swatch_);
   return !has_foreign(tree);
 }
 
@@ -79,9 +95,10 @@ Outcome Session::carry_out(const InfoRequest& /*request*/) {
 template <typename Call>
 Outcome Session::drive_leds(Call call, LibraryWrites writes) {
   const LedTreeSnapshot before = read_tree();
-  if (const LedTreeSnapshot::Entry* hazard = hazardous_file(before, writes)) {
-    out_ << "  library not called: its write to " << hazard->name << ' '
-         << library_hazard(hazard->file) << '\n';
+  if (const Hazard hazard = hazardous_file(before, writes); hazard.entry != nullptr) {
+    out_ << "  library not called: its "
+         << (hazard.access == Access::kRead ? "read of " : "write to ") << hazard.entry->name << ' '
+         << library_hazard(hazard.entry->file, hazard.access) << '\n';
     show_leds(before);
     return {0, false};
   }
@@ -89,13 +106,9 @@ Outcome Session::drive_leds(Call call, LibraryWrites writes) {
   const int32_t status = call();
   print_status(out_, status);
   print_records();
-  const LedTreeSnapshot after = read_tree();
-  // A request that changed nothing (refused, or held back by the battery light) leaves the
-  // LEDs as the earlier one set them.
-  if (after != before) {
-    steady_requested_ = writes != LibraryWrites::kBlinking;
-  }
-  return {status, show_leds(after)};
+  // The library's status is what it returned on the plain files; only they follow the kernel.
+  const bool followed = follow_kernel_or_say(&before);
+  return {status, show_leds(read_tree()) && followed};
 }
 
 Outcome Session::carry_out(const TurnOnRequest& request) {
@@ -134,19 +147,74 @@ Outcome Session::carry_out(const BreakRequest& request) {
     out_ << "  not broken: " << error << '\n';
     return {-1, show_leds(read_tree())};
   }
-  out_ << "  " << request.file << " now fails every write\n";
+  out_ << "  " << request.file
+       << (is_max_brightness(request.file) ? " now fails every read\n"
+                                           : " now fails every write\n");
   return {0, show_leds(read_tree())};
 }
+
+bool Session::follow_kernel_or_say(const LedTreeSnapshot* before) {
+  std::string error;
+  if (!follow_kernel(error, before)) {
+    out_ << "  cannot make the files what the kernel would leave: " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+Outcome Session::carry_out(const ResetRequest& /*request*/) {
+  ZeLogTestSetPrivateSwitch(true);
+  ZeLogTestSetDebug(false);
+  std::string error;
+  std::vector<std::string> foreign;
+  if (!create_tree(maxima_, error) || !reset_own_files(maxima_, foreign, error)) {
+    out_ << "  cannot reset the files: " << error << '\n';
+    show_leds(read_tree());
+    return {-1, false};
+  }
+  // Through the library, on the new files, so that it no longer remembers a battery light that
+  // holds notifications back.
+  const LedTreeSnapshot before = read_tree();
+  int32_t status = 0;
+  if (const Hazard hazard = hazardous_file(before, LibraryWrites::kTurnOff);
+      hazard.entry != nullptr) {
+    out_ << "  library not called: its write to " << hazard.entry->name << ' '
+         << library_hazard(hazard.entry->file) << "; it keeps the lights' state\n";
+    status = -1;
+  } else {
+    start_records();
+    const int32_t battery = turn_off(1);
+    const int32_t notifications = turn_off(2);
+    status = battery != 0 ? battery : notifications;
+    out_ << "  both lights off: turn_off battery status " << battery << ", notifications status "
+         << notifications << '\n';
+    print_records();
+  }
+  const bool followed = follow_kernel_or_say(&before);
+  out_ << "  the tree's own files as new, privacy on, debug off";
+  for (std::size_t index = 0; index < foreign.size(); ++index) {
+    out_ << (index == 0 ? "; left in place, not the simulator's: " : ", ") << foreign[index];
+  }
+  out_ << '\n';
+  return {status, show_leds(read_tree()) && followed};
+}
+
+Outcome Session::carry_out(const HelpRequest& /*request*/) {
+  out_ << request_help();
+  return {};
+}
+
+Outcome Session::carry_out(const QuitRequest& /*request*/) { return {}; }
 
 Outcome Session::carry_out(const RepairRequest& /*request*/) {
   std::string error;
   std::vector<std::string> repaired;
-  if (!repair_tree(repaired, error)) {
+  if (!repair_tree(maxima_, repaired, error) || !follow_kernel(error)) {
     out_ << "  cannot repair: " << error << '\n';
     return {-1, show_leds(read_tree())};
   }
   out_ << "  " << repaired.size() << (repaired.size() == 1 ? " file" : " files") << " repaired, "
-       << holding(repaired) << '\n';
+       << holding(repaired, maxima_) << '\n';
   return {0, show_leds(read_tree())};
 }
 

@@ -26,11 +26,14 @@ class Session {
  public:
   /// Prints to `out`; with `swatch`, the LEDs' color in 24-bit terminal color as well. Takes the
   /// log stand-in over: its records are captured per request and shown with it, not echoed.
-  /// Works on the LED tree under the working directory.
-  Session(std::ostream& out, bool swatch);
+  /// Works on the LED tree under the working directory, whose LEDs have `maxima` (what `repair`
+  /// puts back in a broken max_brightness).
+  Session(std::ostream& out, bool swatch, Maxima maxima);
 
   /// Carries out `request` and prints its outcome: a library call's status with its meaning, the
-  /// records the call produced and then the LEDs; for the simulator's own requests what changed.
+  /// records the call produced and then the LEDs, as the kernel would leave them (see
+  /// `follow_kernel`); for the simulator's own requests what changed. `quit` does nothing here:
+  /// ending the run is its reader's.
   Outcome execute(const Request& request);
 
  private:
@@ -42,6 +45,9 @@ class Session {
   Outcome carry_out(const SwitchRequest& request);
   Outcome carry_out(const BreakRequest& request);
   Outcome carry_out(const RepairRequest& request);
+  Outcome carry_out(const ResetRequest& request);
+  Outcome carry_out(const HelpRequest& request);
+  Outcome carry_out(const QuitRequest& request);
 
   /// Reads the tree, then makes the library call `call`, which may write what `writes` says, and
   /// prints its status, records and the LEDs. Does not call, and says why, when the tree it read
@@ -50,13 +56,15 @@ class Session {
   Outcome drive_leds(Call call, LibraryWrites writes);
   /// Prints the records captured since the call began, as the log stand-in prints them.
   void print_records();
+  /// Makes the tree what the kernel would leave (`follow_kernel`); false, after saying why, when
+  /// that fails.
+  bool follow_kernel_or_say(const LedTreeSnapshot* before);
   /// Prints `tree`; false when a foreign file stands in it.
   bool show_leds(const LedTreeSnapshot& tree);
 
   std::ostream& out_;
   bool swatch_;
-  /// The LEDs were last changed by a steady request.
-  bool steady_requested_ = false;
+  Maxima maxima_;
 };
 
 }  // namespace qorlight::sim

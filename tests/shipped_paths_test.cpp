@@ -24,6 +24,14 @@ using qorlight::testing::kMulticolor;
 
 const fs::path kLeds = "/sys/class/leds";
 constexpr bool kMulticolorLed = kConfiguredLedMode.column == kMulticolor;
+// The LEDs' maximum: the build's, or that of the files below where the build reads it.
+constexpr int64_t kMaxBrightness =
+    kConfiguredLedMode.max_brightness == 0 ? 255 : kConfiguredLedMode.max_brightness;
+
+// What the color byte `byte` shows on LEDs of that maximum, in decimal.
+std::string level(int64_t byte) {
+  return std::to_string(byte == 0 ? 0 : std::max<int64_t>(1, (byte * kMaxBrightness + 127) / 255));
+}
 
 std::string read(const std::string& name) {
   std::ifstream in(kLeds / name);
@@ -43,6 +51,7 @@ class ShippedPathsTest : public ::testing::Test {
     for (const std::string& file : qorlight::testing::led_mode_files(kConfiguredLedMode)) {
       fs::create_directories((kLeds / file).parent_path());
       std::ofstream(kLeds / file) << "untouched";
+      std::ofstream((kLeds / file).parent_path() / "max_brightness") << "255\n";
     }
   }
 };
@@ -79,19 +88,19 @@ TEST_F(ShippedPathsTest, DrivesTheRealLedClassFiles) {
   effect.light_color.color_value = {0xFF, 0x80, 0x01, 0};
   effect.flash_effect = {1, 400, 600};
   EXPECT_EQ(qorlight::turn_on(1, effect), 0);
-  EXPECT_EQ(shown("red"), "255");
-  EXPECT_EQ(shown("green"), "128");
-  EXPECT_EQ(shown("blue"), "1");
+  EXPECT_EQ(shown("red"), level(255));
+  EXPECT_EQ(shown("green"), level(128));
+  EXPECT_EQ(shown("blue"), level(1));
   EXPECT_EQ(read(led_file(2, "delay_on")), "400");
   EXPECT_EQ(read(led_file(2, "delay_off")), "600");
 
   EXPECT_EQ(qorlight::turn_on_multi(2, {{{0, 0, 0xFF, 0}}}), 0) << "held back by the battery";
-  EXPECT_EQ(shown("blue"), "1");
+  EXPECT_EQ(shown("blue"), level(1));
 
   EXPECT_EQ(qorlight::turn_off(1), 0);
   EXPECT_EQ(read(led_file(0, "brightness")), "0");
   EXPECT_EQ(qorlight::turn_on_multi(2, {{{0, 0, 0xFF, 0}}}), 0);
-  EXPECT_EQ(shown("blue"), "255");
+  EXPECT_EQ(shown("blue"), level(255));
   EXPECT_EQ(qorlight::turn_on(3, effect), -2);
 
   fs::remove_all(kLeds / kConfiguredLedMode.leds[0]);

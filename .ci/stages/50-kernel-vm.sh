@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CI stage: the library on a real kernel's LED class, in a qemu VM (tests/kernel/run_vm.sh), in
 # every LED mode; TCG, so no KVM is needed. Installs what it needs; where qemu or the Debian
-# kernel cannot be had it says so and skips. Bounded: run_vm.sh took 159 s with 15 cores and
-# 182 s with 2 (five builds from scratch, then about 95 s in the VM), so 10 minutes is ample.
+# kernel cannot be had it says so and skips. Bounded: run_vm.sh took 314 s with 4 build jobs on
+# a loaded machine (seven builds from scratch in 145 s, then 169 s in the VM), so 10 minutes is
+# ample.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh

@@ -374,6 +374,28 @@ bool mend_led_file(const std::string& path, std::string_view content, std::strin
   return create_at(place, path, content, error);
 }
 
+bool remove_led_file(const std::string& path, std::string& error) {
+  const Place place = place_of(path);
+  const LedFile file = survey_at(place);
+  switch (file.state) {
+    case LedFile::State::kMissing:
+      return true;
+    case LedFile::State::kOrdinary:
+      if (unlinkat(place.directory(), place.name.c_str(), 0) != 0) {
+        error = failure("cannot remove", path);
+        return false;
+      }
+      return true;
+    case LedFile::State::kBroken:
+      error = path + " is broken; left in place";
+      return false;
+    case LedFile::State::kForeign:
+      break;
+  }
+  error = left_in_place(path, file.foreign);
+  return false;
+}
+
 bool make_led_directories(const std::string& directory, std::string& error) {
   const Walk walk = walk_down(directory, true);
   if (walk.reach != Reach::kWhole) {

@@ -92,6 +92,11 @@ bool break_led_file_at(const std::string& path, std::string& error);
 /// set when something else stands there (left in place) or the file cannot be made.
 bool mend_led_file(const std::string& path, std::string_view content, std::string& error);
 
+/// The regular file with a single link at `path` removed; nothing when nothing stands there.
+/// False with `error` set, removing nothing, when something else stands there (left in place) or
+/// the file cannot be removed.
+bool remove_led_file(const std::string& path, std::string& error);
+
 /// Each directory of `directory`, made where missing. False with `error` set when one is
 /// something else (a link could lead writes out of the tree) or cannot be made.
 bool make_led_directories(const std::string& directory, std::string& error);

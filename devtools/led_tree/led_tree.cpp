@@ -62,6 +62,9 @@ LedTree::LedTree(const fs::path& parent)
 
 LedTree::LedTree(std::vector<std::string> files, const fs::path& parent)
     : files_(std::move(files)), previous_directory_(fs::current_path()) {
+  for (const std::string& name : files_) {
+    max_brightness_.emplace(fs::path(name).parent_path().string(), "255\n");
+  }
   std::string pattern = (parent / "qorlight-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot make a temporary directory");
@@ -85,6 +88,17 @@ void LedTree::reset(const std::string& content) {
     std::string error;
     succeed_or_throw(create_led_file(path_of(name), content, error), error);
   }
+  for (const auto& [led, max_brightness] : max_brightness_) {
+    set_max_brightness(led, max_brightness);
+  }
+}
+
+void LedTree::set_max_brightness(const std::string& led, const std::string& content) {
+  max_brightness_[led] = content;
+  const std::string path = path_of(led + "/max_brightness");
+  fs::remove(root_ / path);
+  std::string error;
+  succeed_or_throw(create_led_file(path, content, error), error);
 }
 
 void LedTree::break_file(const std::string& name, FileFault fault) {

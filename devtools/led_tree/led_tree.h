@@ -35,8 +35,14 @@ class LedTree {
   LedTree(const LedTree&) = delete;
   LedTree& operator=(const LedTree&) = delete;
 
-  /// Gives every file the content `content` again and undoes every fault.
+  /// Gives every file the content `content` again and undoes every fault; every LED directory's
+  /// max_brightness gets its maximum again.
   void reset(const std::string& content = kUntouched);
+
+  /// Gives the LED directory `led` ("red", "rgb:status") the max_brightness file content
+  /// `content` ("511\n"), now and at every reset. Each LED directory of the tree has one, "255\n"
+  /// unless set; it is not among `files()`.
+  void set_max_brightness(const std::string& led, const std::string& content);
 
   /// Breaks `name` ("green/delay_on") the way `fault` says. Throws std::invalid_argument for
   /// `kDevFullNode`, which this tree does not make.
@@ -61,6 +67,7 @@ class LedTree {
 
  private:
   std::vector<std::string> files_;
+  std::map<std::string, std::string> max_brightness_;  // by LED directory
   std::filesystem::path previous_directory_;
   std::filesystem::path root_;
 };

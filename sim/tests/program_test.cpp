@@ -29,6 +29,8 @@ using ::testing::Not;
 // The program simulates the files of the LED mode it is built for; so do these tests.
 using testing::kConfiguredLedMode;
 constexpr bool kMulticolorBuild = kConfiguredLedMode.column == testing::kMulticolor;
+// The build reads each LED's max_brightness, which the tree then has and --max-brightness sets.
+constexpr bool kReadsMaxima = kConfiguredLedMode.max_brightness == 0;
 
 // The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
 std::string led_of(std::size_t channel) { return kConfiguredLedMode.leds[channel]; }
@@ -76,6 +78,15 @@ std::vector<std::string> lines_starting(const std::string& text, const std::stri
   return found;
 }
 
+// How often `part` occurs in `text`.
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
@@ -116,39 +127,60 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(directory_ / name) << content;
   }
 
+  /// True when anything stands at LED file `name` of the default root, e.g. "red/delay_on".
+  bool has(const std::string& name) const {
+    std::error_code ignored;
+    return fs::symlink_status(directory_ / "qorlight-sim-root/sys/class/leds" / name, ignored)
+               .type() != fs::file_type::not_found;
+  }
+
   /// An LED file of the default root, e.g. "green/brightness"; "<broken>" for a non-file.
   std::string led(const std::string& name) const {
     const fs::path path = directory_ / "qorlight-sim-root/sys/class/leds" / name;
     return fs::is_regular_file(fs::symlink_status(path)) ? read_file(path) : "<broken>";
   }
 
-  /// The color #RRGGBB that the LED files of the default root show (a multicolor LED's
-  /// intensities scaled by its brightness, out of 255); "<broken>" when a file it takes is not
-  /// a file.
+  /// The maximum of the LED of `channel` in the default root: the build's, or its
+  /// max_brightness file's; 0 when that is not a file.
+  long long maximum(std::size_t channel) const {
+    if (!kReadsMaxima) {
+      return kConfiguredLedMode.max_brightness;
+    }
+    const std::string max = led(led_of(channel) + "/max_brightness");
+    return max == "<broken>" ? 0 : std::stoll(max);
+  }
+
+  /// The color #RRGGBB that the LED files of the default root show: each level out of its
+  /// maximum, rounded to a byte (a multicolor sub-LED's level is brightness × intensity / max);
+  /// "<broken>" when a file it takes is not a file.
   std::string shown_color() const {
-    std::array<int, 3> rgb{};
+    std::array<long long, 3> rgb{};
+    const auto byte = [](long long level, long long max) { return (level * 255 + max / 2) / max; };
     if (kMulticolorBuild) {
       const std::string brightness = led(led_of(0) + "/brightness");
       std::istringstream intensities(led(led_of(0) + "/multi_intensity"));
-      if (brightness == "<broken>" || intensities.str() == "<broken>") {
+      const long long max = maximum(0);
+      if (brightness == "<broken>" || intensities.str() == "<broken>" || max == 0) {
         return "<broken>";
       }
       for (const std::string color : kConfiguredLedMode.multi_index) {
-        int intensity = 0;
+        long long intensity = 0;
         intensities >> intensity;
-        rgb[testing::channel_of_color(color)] = intensity * std::stoi(brightness) / 255;
+        rgb[testing::channel_of_color(color)] = byte(intensity * std::stoll(brightness) / max, max);
       }
     } else {
       for (std::size_t channel = 0; channel < rgb.size(); ++channel) {
         const std::string brightness = led(led_of(channel) + "/brightness");
-        if (brightness == "<broken>") {
+        const long long max = maximum(channel);
+        if (brightness == "<broken>" || max == 0) {
           return "<broken>";
         }
-        rgb[channel] = std::stoi(brightness);
+        rgb[channel] = byte(std::stoll(brightness), max);
       }
     }
     std::array<char, 8> color{};
-    std::snprintf(color.data(), color.size(), "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    std::snprintf(color.data(), color.size(), "#%02X%02X%02X", static_cast<int>(rgb[0]),
+                  static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
     return color.data();
   }
 
@@ -252,7 +284,7 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
       "; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N ON_MS OFF_MS]\n";
   EXPECT_EQ(run_outcome.err,
             "line 7: unknown request \"bogus\"; expected: info, on, multi, off, show, privacy, "
-            "debug, break or repair\n"
+            "debug, break, repair, reset, help or quit\n"
             "line 10: \"12345\" is not a COLOR (RRGGBB or #RRGGBB hex)" +
                 on_form +
                 "line 11: \"2147483648\" is outside the 32-bit range of a LIGHT (a number, "
@@ -334,12 +366,276 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"show extra", "", 2, "extra", Stream::kErr},
         ExitCase{"--root", "", 2, "root", Stream::kErr},
         ExitCase{"--root input show", "", 2, "input", Stream::kErr},
+        ExitCase{"--root '' show", "", 2,
+                 "qorlight-sim: --root is empty: give the directory of the simulated LED tree\n",
+                 Stream::kErr},
         // Control characters in what is echoed are escaped, as in every other message.
         ExitCase{"run", "on 1\rFF0000\n", 0, "> on 1\\x0dFF0000\n"},
         ExitCase{"--root \"$(printf 'a\\033b')\" demo", "", 0,
                  "on simulated LEDs in a\\x1bb/sys/class/leds.\n"},
         ExitCase{"run \"$(printf 'no\\001such')\"", "", 2,
-                 "cannot open no\\x01such: No such file or directory", Stream::kErr}));
+                 "cannot open no\\x01such: No such file or directory", Stream::kErr},
+        // A maximum is refused before the tree is touched; a build that fixes it refuses any.
+        ExitCase{"--max-brightness 0 show", "", 2,
+                 kReadsMaxima ? "--max-brightness: \"0\" is not a maximum: give a whole number "
+                                "from 1 to 2147483647 for every LED, or LED=MAX pairs separated "
+                                "by commas\n"
+                              : "--max-brightness: this build fixes every LED's max_brightness "
+                                "at ",
+                 Stream::kErr},
+        ExitCase{"demo --max-brightness 2147483648", "", 2,
+                 kReadsMaxima ? "\"2147483648\" is not a maximum" : "this build fixes",
+                 Stream::kErr},
+        ExitCase{"run --max-brightness amber=5", "", 2,
+                 kReadsMaxima ? "\"amber=5\" does not name an LED of this build" : "this build",
+                 Stream::kErr},
+        ExitCase{"--max-brightness", "", 2, "max-brightness", Stream::kErr},
+        ExitCase{"--max-brightness 511 show", "", kReadsMaxima ? 0 : 2,
+                 kReadsMaxima ? "light  #000000  off" : "this build fixes",
+                 kReadsMaxima ? Stream::kOut : Stream::kErr}));
+
+// Each LED's maximum as chosen: its max_brightness file, the levels the library writes and the
+// color they show. Its option and requests name the LED directories as {red}, {green} and {blue}.
+struct MaximaCase {
+  const char* name;
+  const char* option;  ///< --max-brightness
+  const char* requests;
+  std::array<const char*, 3> maxima;  ///< each channel's max_brightness file afterwards
+  const char* color;                  ///< the light line's color afterwards
+  const char* shown;                  ///< part of the output
+  /// Only for separate LEDs (it names each) or only for one multicolor LED.
+  enum Builds { kAll, kSeparateOnly, kMulticolorOnly } builds = kAll;
+};
+
+void PrintTo(const MaximaCase& maxima, std::ostream* out) { *out << maxima.name; }
+
+class MaximaTest : public ProgramTest, public ::testing::WithParamInterface<MaximaCase> {};
+
+TEST_P(MaximaTest, TheChosenMaximaGiveTheLevelsAndTheColor) {
+  const MaximaCase& maxima = GetParam();
+  if (!kReadsMaxima || maxima.builds == (kMulticolorBuild ? MaximaCase::kSeparateOnly
+                                                          : MaximaCase::kMulticolorOnly)) {
+    GTEST_SKIP() << "this build fixes the maxima, or the case is for another kind of LED";
+  }
+  const Outcome outcome =
+      run("--max-brightness '" + in_mode(maxima.option) + "' run", in_mode(maxima.requests));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    EXPECT_EQ(led(led_of(channel) + "/max_brightness"), maxima.maxima[channel]) << channel;
+  }
+  EXPECT_EQ(shown_color(), maxima.color);
+  EXPECT_THAT(outcome.out, HasSubstr(std::string("light  ") + maxima.color));
+  EXPECT_THAT(outcome.out, HasSubstr(in_mode(maxima.shown)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maxima, MaximaTest,
+    ::testing::Values(
+        MaximaCase{"AllAt511",
+                   "511",
+                   "on 1 FF8000\n",
+                   {"511\n", "511\n", "511\n"},
+                   "#FF8000",
+                   kMulticolorBuild ? "brightness 511/511" : "{green}  brightness 257/511"},
+        MaximaCase{
+            "AllAt1", "1", "on 1 010101\n", {"1\n", "1\n", "1\n"}, "#FFFFFF", "brightness 1/1"},
+        MaximaCase{"AllAt4095Blinking",
+                   "4095",
+                   "on 1 FF0000 blink 300 700\n",
+                   {"4095\n", "4095\n", "4095\n"},
+                   "#FF0000",
+                   "brightness 4095/4095"},
+        MaximaCase{"EachItsOwn",
+                   "{red}=1,{green}=192,{blue}=4095",
+                   "on 1 FF8040\n",
+                   {"1\n", "192\n", "4095\n"},
+                   "#FF8040",
+                   "brightness 1028/4095",
+                   MaximaCase::kSeparateOnly},
+        MaximaCase{"OneNamedTheOthersAt255",
+                   "{green}=6",
+                   "on 1 00FF00\n",
+                   {"255\n", "6\n", "255\n"},
+                   "#00FF00",
+                   "brightness 6/6",
+                   MaximaCase::kSeparateOnly},
+        MaximaCase{"OneDeviceAt248",
+                   "{red}=248",
+                   "on 1 FF8040\n",
+                   {"248\n", "248\n", "248\n"},
+                   "#FF8040",
+                   "brightness 248/248",
+                   MaximaCase::kMulticolorOnly}),
+    [](const ::testing::TestParamInfo<MaximaCase>& info) { return info.param.name; });
+
+// The maxima stay with the tree: a later command without the option keeps them, one with it
+// changes them, and a broken max_brightness fails the library's read until it is repaired.
+TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
+  if (!kReadsMaxima) {
+    GTEST_SKIP() << "this build fixes every LED's maximum: its tree has no max_brightness";
+  }
+  ASSERT_EQ(run("--max-brightness 511 show").exit_status, 0);
+  const Outcome kept = run("run", "on 1 FFFFFF\n");
+  EXPECT_EQ(kept.exit_status, 0) << kept.out;
+  EXPECT_EQ(led(led_of(0) + "/max_brightness"), "511\n");
+  EXPECT_EQ(shown_color(), "#FFFFFF");
+  EXPECT_EQ(led(led_of(0) + "/" + "brightness"), "511");
+
+  const Outcome broken =
+      run("run", in_mode("break {red}/max_brightness\non 1 FF0000\nrepair\non 1 FF0000\n"));
+  EXPECT_EQ(broken.exit_status, 1) << broken.out;
+  EXPECT_THAT(broken.out, HasSubstr(in_mode("{red}/max_brightness now fails every read\n")));
+  EXPECT_THAT(lines_starting(broken.out, "  log:"),
+              ElementsAre("  log: ERROR 0xD002500 light_obj: read max_brightness_file error",
+                          "  log: ERROR 0xD002500 light_obj: " + operate_record("RED")));
+  EXPECT_THAT(broken.out, HasSubstr("1 file repaired, holding 511\n"));
+  EXPECT_EQ(led(led_of(0) + "/max_brightness"), "511\n");
+  EXPECT_EQ(shown_color(), "#FF0000");
+
+  const Outcome changed = run("--max-brightness 4095 run", "on 1 FFFFFF\n");
+  EXPECT_EQ(changed.exit_status, 0) << changed.out;
+  EXPECT_EQ(led(led_of(2) + "/max_brightness"), "4095\n");
+  EXPECT_EQ(led(led_of(2) + "/brightness"), "4095");
+  EXPECT_EQ(shown_color(), "#FFFFFF");
+}
+
+// The kernel's view, per kind of LED: the files a request sequence leaves and how the light
+// shows. Where the LEDs are the kernel's own class with its triggers (trigger-aware, multicolor),
+// brightness 0 ends the trigger and the delay files exist only under the timer; the devices of
+// the other modes keep their own delay files, which blink a lit LED.
+struct KernelViewCase {
+  const char* name;
+  const char* requests;
+  /// By kind of LED (testing::LedColumn): the light line of the last display and whether the red
+  /// LED's delay_on is there afterwards.
+  std::array<const char*, testing::kLedColumns> light;
+  std::array<bool, testing::kLedColumns> delays_left;
+};
+
+void PrintTo(const KernelViewCase& view, std::ostream* out) { *out << view.name; }
+
+class KernelViewTest : public ProgramTest, public ::testing::WithParamInterface<KernelViewCase> {};
+
+TEST_P(KernelViewTest, FilesAndLightAreWhatTheKernelLeaves) {
+  const KernelViewCase& view = GetParam();
+  const Outcome outcome = run("run", in_mode(view.requests));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  const std::vector<std::string> lights = lines_starting(outcome.out, "  light  #");
+  ASSERT_FALSE(lights.empty()) << outcome.out;
+  EXPECT_EQ(lights.back(), view.light[kConfiguredLedMode.column]) << outcome.out;
+  EXPECT_EQ(has(led_of(0) + "/delay_on"), view.delays_left[kConfiguredLedMode.column]);
+  if (kConfiguredLedMode.column != testing::kSeparate) {
+    EXPECT_EQ(led(led_of(0) + "/trigger") == "timer", view.delays_left[kConfiguredLedMode.column])
+        << "the delay files go with the timer";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KernelViewTest,
+    ::testing::Values(
+        KernelViewCase{"NewTree",
+                       "show\n",
+                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
+                       {true, false, false}},
+        KernelViewCase{"Blink",
+                       "on 1 FF0000 blink 300 700\n",
+                       {"  light  #FF0000  blinking 300 ms on, 700 ms off",
+                        "  light  #FF0000  blinking 300 ms on, 700 ms off",
+                        "  light  #FF0000  blinking 300 ms on, 700 ms off"},
+                       {true, true, true}},
+        KernelViewCase{"OffEndsTheTimer",
+                       "on 1 FF0000 blink 300 700\noff 1\n",
+                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
+                       {true, false, false}},
+        KernelViewCase{"BlackEndsTheTimer",
+                       "on 1 FF0000 blink 300 700\non 1 000000\n",
+                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
+                       {true, false, false}},
+        // A steady color writes no delays: the device's own still blink it; the kernel's
+        // trigger "none" removes the timer's.
+        KernelViewCase{"SteadyAfterBlink",
+                       "on 1 FF0000 blink 300 700\non 1 FF0000\n",
+                       {"  light  #FF0000  blinking 300 ms on, 700 ms off",
+                        "  light  #FF0000  steady", "  light  #FF0000  steady"},
+                       {true, false, false}},
+        KernelViewCase{"BlinkAfterOff",
+                       "on 1 FF0000 blink 300 700\noff 1\non 1 00FF00 blink 100 100\n",
+                       {"  light  #00FF00  blinking 100 ms on, 100 ms off",
+                        "  light  #00FF00  blinking 100 ms on, 100 ms off",
+                        "  light  #00FF00  blinking 100 ms on, 100 ms off"},
+                       // Separate LEDs: red, dark, gets a timer only from the trigger-aware mode.
+                       {true, false, true}},
+        KernelViewCase{
+            "SteadyAfterSteady",
+            "on 1 00FF00\non 1 FF0000\n",
+            {"  light  #FF0000  steady", "  light  #FF0000  steady", "  light  #FF0000  steady"},
+            {true, false, false}}),
+    [](const ::testing::TestParamInfo<KernelViewCase>& info) { return info.param.name; });
+
+// The same files read the same way whatever came before: two sequences that leave the same
+// files show the same LEDs.
+TEST_F(ProgramTest, TheSameFilesReadTheSameWhateverCameBefore) {
+  const std::string direct = "on 1 FF0000 blink 300 300\non 1 FF0000\n";
+  const std::string detour = "on 1 00FF00\noff 1\non 1 FF0000 blink 300 300\non 1 FF0000\n";
+  ASSERT_EQ(run("run", direct).exit_status, 0);
+  const Outcome first = run("show");
+  ASSERT_EQ(run("demo").exit_status, 0);  // a tour in between, then the other way there
+  ASSERT_EQ(run("run", "off 1\n" + detour).exit_status, 0);
+  const Outcome second = run("show");
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.exit_status, 0);
+}
+
+// reset: both lights off through the library (so the battery light no longer holds
+// notifications back), every file of the simulator's as new, the switches at their start.
+TEST_F(ProgramTest, ResetStartsOverInTheSameSession) {
+  const Outcome outcome =
+      run("run", in_mode("on battery FF0000\nprivacy off\ndebug on\nbreak {green}/brightness\n"
+                         "on 2 0000FF blink 300 300\nreset\non 2 0000FF\noff 9\n"));
+  EXPECT_EQ(outcome.exit_status, 1) << outcome.out << outcome.err;  // light 9 is refused
+  EXPECT_THAT(outcome.out,
+              HasSubstr("> reset\n  both lights off: turn_off battery status 0, notifications "
+                        "status 0\n  the tree's own files as new, privacy on, debug off\n"));
+  // Held back before the reset, shown after it; values hidden again.
+  EXPECT_THAT(lines_starting(outcome.out, "  log:"),
+              ElementsAre("  log: INFO 0xD002500 light_obj: set_light_notification not set for "
+                          "battery_light is on",
+                          "  log: ERROR 0xD002500 light_obj: light id is error, id is %<private>"));
+  EXPECT_TRUE(fs::is_regular_file(directory() / "qorlight-sim-root/sys/class/leds" / led_of(1) /
+                                  "brightness"));
+  EXPECT_EQ(shown_color(), "#0000FF");
+}
+
+TEST_F(ProgramTest, HelpListsTheRequestsAndQuitEndsTheRun) {
+  const Outcome help = run("run", "help\n");
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_THAT(help.out, HasSubstr("> help\nRequests, one a line:\n"));
+  for (const char* request : {"\n  reset  ", "\n  help  ", "\n  quit  ", "\n  break FILE  "}) {
+    EXPECT_THAT(help.out, HasSubstr(request));
+  }
+  const Outcome quit = run("run", "on 1 FF0000\nquit\non 1 00FF00\n");
+  EXPECT_EQ(quit.exit_status, 0);
+  EXPECT_THAT(quit.out, Not(HasSubstr("00FF00")));
+  EXPECT_EQ(shown_color(), "#FF0000");
+  // A script sees no banner and no prompt.
+  EXPECT_THAT(quit.out, Not(HasSubstr("qorlight-sim")));
+}
+
+// On a terminal (here a pseudo-terminal that script(1) makes): a banner, a prompt before each
+// line, no echo of the request; quit ends.
+TEST_F(ProgramTest, ATerminalGetsABannerAndAPrompt) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "script(1) from util-linux is not installed to make a pseudo-terminal";
+  }
+  const Outcome outcome = run_shell("TERM=dumb script -qec 'SIM run' /dev/null <input >out 2>err",
+                                    "on 1 FF0000\nquit\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("One request a line; help lists them, quit or the end of "
+                                     "input (Ctrl-D) ends.\r\nqorlight-sim> "));
+  EXPECT_EQ(count_of(outcome.out, "qorlight-sim> "), 2);
+  EXPECT_THAT(outcome.out, Not(HasSubstr("> on 1 FF0000")));
+  EXPECT_THAT(outcome.out, HasSubstr("light  #FF0000  steady"));
+}
 
 // What a user has put in or around the tree before the program runs. Around the root stand
 // "victim", a file, and "outside", a directory holding a file; links lead there. The files are
@@ -360,6 +656,8 @@ enum class Plant {
   /// tree's LED directories would: the case's command links {green} there during the run.
   kLedDirectoryLookalike,
   kPipeWithoutReader,  ///< descriptor 9 is a pipe whose reading end is closed
+  kHardLinkedMaximum,  ///< red/max_brightness is victim under a second name
+  kLinkedMaximum,      ///< red/max_brightness links to a file outside holding 511
 };
 
 // Its command, input, message and repeated part name the LED directories as {red}, {green} and
@@ -377,14 +675,6 @@ struct HostileCase {
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
-
-int count_of(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 // Each entry at `path` and below, links not followed: its kind, and a file's content or a link's
 // target.
@@ -468,6 +758,13 @@ class HostileTest : public ProgramTest, public ::testing::WithParamInterface<Hos
       case Plant::kLedDirectoryLookalike:
         write("outside/delay_on", "mine");
         fs::create_symlink("/dev/full", directory() / "outside/delay_off");
+        break;
+      case Plant::kHardLinkedMaximum:
+        fs::create_hard_link(directory() / "victim", planted = replace(0, "max_brightness"));
+        break;
+      case Plant::kLinkedMaximum:
+        write("outside/max", "511\n");
+        fs::create_symlink(directory() / "outside/max", planted = replace(0, "max_brightness"));
         break;
       case Plant::kPipeWithoutReader: {
         std::array<int, 2> ends{};
@@ -605,8 +902,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot open the lock file qorlight-sim.lock: Too many levels of symbolic "
                     "links",
                     "#000000"},
+        // Said once, as it starts to wait.
         HostileCase{"LockHeld", Plant::kLockHeld, kRun, "on 1 FFFFFF\n", 2,
-                    "another qorlight-sim has been using this root for 5 s", "#000000"},
+                    "another qorlight-sim has been using this root for 5 s", "#000000",
+                    "qorlight-sim: another qorlight-sim is using this root (it holds "
+                    "qorlight-sim.lock); waiting up to 5 s\n",
+                    1},
+        // Reset leaves a foreign file where it is and says so; the library is not called to
+        // write it, and the rest is as new.
+        HostileCase{"ResetLeavesForeignFiles", Plant::kHardLinkToFile, kRun,
+                    "privacy off\nbreak {green}/brightness\nreset\ninfo\n", 1,
+                    "  library not called: its write to {red}/brightness would change a file "
+                    "that has another name as well; it keeps the lights' state\n"
+                    "  the tree's own files as new, privacy on, debug off; left in place, not "
+                    "the simulator's: {red}/brightness\n",
+                    nullptr, "not support light name: <private>", 2},
         HostileCase{"DanglingRoot", Plant::kDanglingRoot, kRun, "on 1 FFFFFF\n", 2,
                     "qorlight-sim: cannot create qorlight-sim-root: qorlight-sim-root is a "
                     "symbolic link to ",
@@ -638,6 +948,31 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EndlessLine", Plant::kNothing, "SIM run /dev/zero >out 2>err", "", 2,
                     "qorlight-sim: cannot read /dev/zero: a line is longer than 16 MiB", nullptr}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// A max_brightness that is not the simulator's is left as it is: --max-brightness refuses to
+// write it, and the library, which only reads it, reads it as it stands (a link not at all).
+const std::vector<HostileCase> kHostileMaxima = {
+    HostileCase{"HardLinkedMaximumNotRewritten", Plant::kHardLinkedMaximum,
+                "SIM --max-brightness 511 show >out 2>err", "", 2,
+                "qorlight-sim: cannot give the LEDs in qorlight-sim-root their max_brightness: "
+                "sys/class/leds/{red}/max_brightness is a hard-linked file, not the simulator's; "
+                "left in place",
+                nullptr},
+    HostileCase{"HardLinkedMaximumRead", Plant::kHardLinkedMaximum, kRun, "on 1 FF0000\n", 1,
+                "note: {red}/max_brightness is a hard-linked file, not the simulator's: left in "
+                "place, the library reads it as it is",
+                nullptr, "read max_brightness_file error", 1},
+    HostileCase{"LinkedMaximumNotFollowed", Plant::kLinkedMaximum, kRun, "on 1 FF0000\nrepair\n", 1,
+                "note: {red}/max_brightness is a symbolic link", nullptr,
+                "read max_brightness_file error", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Maxima, HostileTest,
+                         ::testing::ValuesIn(kReadsMaxima ? kHostileMaxima
+                                                          : std::vector<HostileCase>{}),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace qorlight::sim

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "led_tree.h"
+#include "max_brightness.h"
 
 namespace qorlight::sim {
 namespace {
@@ -112,7 +113,7 @@ const std::string kLightRange =
     " is outside the 32-bit range of a LIGHT (a number, battery or notifications)";
 const std::string kNotColor = " is not a COLOR (RRGGBB or #RRGGBB hex)";
 const std::string kRequests =
-    "; expected: info, on, multi, off, show, privacy, debug, break or repair";
+    "; expected: info, on, multi, off, show, privacy, debug, break, repair, reset, help or quit";
 // The example is the mode's: green:status/delay_on in a build for named LEDs, for instance.
 const std::string kNotFile = std::string(" is not an LED FILE (") +
                              (kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
@@ -153,8 +154,6 @@ const std::vector<MalformedCase> kMalformed = {
     {"break " + kRed, "\"" + kRed + "\"" + kNotFile + "; expected: break FILE"},
     {"break ../" + kRed + "/brightness",
      "\"../" + kRed + "/brightness\"" + kNotFile + "; expected: break FILE"},
-    {"break " + kRed + "/max_brightness",
-     "\"" + kRed + "/max_brightness\"" + kNotFile + "; expected: break FILE"},
     {"repair all", "unexpected \"all\"; expected: repair"},
     {std::string("on 1 FF\0\x1b[0", 11), "\"FF\\x00\\x1b[0\"" + kNotColor + kOn},
     {"\xc3\xa9t\xc3\xa9", "unknown request \"\\xc3\\xa9t\\xc3\\xa9\"" + kRequests},
@@ -164,7 +163,107 @@ const std::vector<MalformedCase> kMalformed = {
     {"on 1 " + std::string(40, 'A'), "\"" + std::string(40, 'A') + "\"" + kNotColor + kOn},
 };
 
+// Only a build that reads each LED's max_brightness has the file in its tree.
+const std::vector<MalformedCase> kMalformedWithoutMaxima = {
+    {"break " + kRed + "/max_brightness",
+     "\"" + kRed + "/max_brightness\"" + kNotFile + "; expected: break FILE"},
+};
+
 INSTANTIATE_TEST_SUITE_P(Lines, MalformedLineTest, ::testing::ValuesIn(kMalformed));
+INSTANTIATE_TEST_SUITE_P(LinesWithoutMaxima, MalformedLineTest,
+                         ::testing::ValuesIn(kReadsMaxima ? std::vector<MalformedCase>{}
+                                                          : kMalformedWithoutMaxima));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MalformedLineTest);
+
+const std::vector<std::string> kRgb = {"red", "green", "blue"};
+const std::vector<std::string> kNamed = {"red:status", "green:status", "blue:status"};
+const std::vector<std::string> kDevice = {"rgb:status"};
+
+struct MaximaCase {
+  std::string spec;
+  const std::vector<std::string>* leds;
+  Maxima maxima;  ///< empty when refused
+  std::string error;
+};
+
+class MaximaParseTest : public ::testing::TestWithParam<MaximaCase> {};
+
+TEST_P(MaximaParseTest, TakesOneMaximumForAllOrOnePerLed) {
+  Maxima maxima;
+  std::string error;
+  const bool parsed = parse_maxima(GetParam().spec, *GetParam().leds, maxima, error);
+  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(parsed, GetParam().error.empty());
+  if (parsed) {
+    EXPECT_EQ(maxima, GetParam().maxima);
+  }
+}
+
+const std::string kNotMaximum =
+    " is not a maximum: give a whole number from 1 to 2147483647 for every LED, or LED=MAX pairs "
+    "separated by commas";
+const std::string kNotRgbLed =
+    " does not name an LED of this build (red, green or blue) as LED=MAX";
+
+INSTANTIATE_TEST_SUITE_P(
+    Specs, MaximaParseTest,
+    ::testing::Values(
+        MaximaCase{"511", &kRgb, {{"red", 511}, {"green", 511}, {"blue", 511}}, ""},
+        MaximaCase{"1", &kDevice, {{"rgb:status", 1}}, ""},
+        MaximaCase{"2147483647", &kDevice, {{"rgb:status", 2147483647}}, ""},
+        MaximaCase{
+            "red=1,green=192,blue=4095", &kRgb, {{"red", 1}, {"green", 192}, {"blue", 4095}}, ""},
+        // An LED not named keeps the default; a colon belongs to the LED's name.
+        MaximaCase{"green:status=6",
+                   &kNamed,
+                   {{"red:status", 255}, {"green:status", 6}, {"blue:status", 255}},
+                   ""},
+        MaximaCase{"rgb:status=248", &kDevice, {{"rgb:status", 248}}, ""},
+        MaximaCase{"0", &kRgb, {}, "\"0\"" + kNotMaximum},
+        MaximaCase{"2147483648", &kRgb, {}, "\"2147483648\"" + kNotMaximum},
+        MaximaCase{"-1", &kRgb, {}, "\"-1\"" + kNotMaximum},
+        MaximaCase{"+5", &kRgb, {}, "\"+5\"" + kNotMaximum},
+        MaximaCase{"0x1FF", &kRgb, {}, "\"0x1FF\"" + kNotMaximum},
+        MaximaCase{"", &kRgb, {}, "\"\"" + kNotMaximum},
+        MaximaCase{"511 ", &kRgb, {}, "\"511 \"" + kNotMaximum},
+        MaximaCase{"amber=5", &kRgb, {}, "\"amber=5\"" + kNotRgbLed},
+        MaximaCase{"red=1,", &kRgb, {}, "\"\"" + kNotRgbLed},
+        MaximaCase{"=5", &kRgb, {}, "\"=5\"" + kNotRgbLed},
+        MaximaCase{"red:status=5", &kRgb, {}, "\"red:status=5\"" + kNotRgbLed},
+        MaximaCase{"red=0",
+                   &kRgb,
+                   {},
+                   "\"0\" is not a maximum of red: give a whole number from 1 to 2147483647"},
+        MaximaCase{"blue=99999999999",
+                   &kRgb,
+                   {},
+                   "\"99999999999\" is not a maximum of blue: give a whole number from 1 to "
+                   "2147483647"},
+        MaximaCase{"red=1,green=2,red=3", &kRgb, {}, "\"red\" is given twice"}));
+
+// As the library reads a max_brightness file: digits and one optional line end.
+TEST(MaximumFileTest, HoldsDigitsAndAnOptionalLineEnd) {
+  EXPECT_EQ(maximum_in("511\n"), 511);
+  EXPECT_EQ(maximum_in("4095"), 4095);
+  EXPECT_EQ(maximum_in("2147483647\n"), 2147483647);
+  for (const char* refused : {"0\n", "", "\n", "511\n\n", " 511", "-1", "2147483648", "1.5"}) {
+    EXPECT_EQ(maximum_in(refused), std::nullopt) << refused;
+  }
+  EXPECT_EQ(maximum_content(248), "248\n");
+}
+
+// The byte a level shows: level × 255 / max, rounded, within the maximum.
+TEST(LevelByteTest, IsTheLevelScaledBackToABytesRange) {
+  EXPECT_EQ(byte_of_level(1, 1), 255);
+  EXPECT_EQ(byte_of_level(0, 1), 0);
+  EXPECT_EQ(byte_of_level(96, 192), 128);
+  EXPECT_EQ(byte_of_level(256, 511), 128);
+  EXPECT_EQ(byte_of_level(1028, 4095), 64);
+  EXPECT_EQ(byte_of_level(128, 255), 128);
+  EXPECT_EQ(byte_of_level(2147483647, 2147483647), 255);
+  EXPECT_EQ(byte_of_level(600, 511), 255) << "above the maximum, as the kernel clamps it";
+  EXPECT_EQ(byte_of_level(-5, 511), 0);
+}
 
 }  // namespace
 }  // namespace qorlight::sim

@@ -3,13 +3,18 @@
 // kernel's own LED class, and checks the outcome through sysfs and the module's log of what the
 // LED core drove into each LED (or sub-LED of the multicolor device).
 //
-// Usage: qorlight_kernel_test MODE MODULE.ko
-//   MODE is the row of the table of LED modes (cmake/QorlightLedMode.cmake) that the build was
-//   configured as; MODULE.ko is loaded with that mode's LEDs (and, for a multicolor LED, its
-//   multi_index), and again after the cases that remove the LEDs. The cases that run follow
-//   from the mode's writer (`cases_of`).
+// Usage: qorlight_kernel_test BUILD MODULE.ko [MAXIMA]
+//   BUILD names the build's configuration (`configuration_name`): the row of the table of LED
+//   modes (cmake/QorlightLedMode.cmake) it was configured as, and any setting it has beyond the
+//   row; MODULE.ko is loaded with that mode's LEDs (and, for a multicolor LED, its multi_index),
+//   and again after the cases that remove the LEDs. Without MAXIMA every LED has max_brightness
+//   255 and every case of the mode's writer runs (`cases_of`); MAXIMA ("1,192,511" for the red,
+//   green and blue LEDs, "511" for a multicolor LED) gives the LEDs those maxima and runs the
+//   cases of the maxima. The library keeps a maximum it read for the life of the process, so
+//   each set of maxima has a process of its own.
 //
-// Prints "KTEST PASS|FAIL <mode> <case>" per case and "KTEST SUMMARY <mode> pass=N fail=M".
+// Prints "KTEST PASS|FAIL <run> <case>" per case and "KTEST SUMMARY <run> pass=N fail=M", the
+// run being BUILD, or BUILD:MAXIMA.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,18 +52,26 @@ using Levels = std::array<unsigned, 3>;   // red, green, blue
 using qorlight::testing::kConfiguredLedMode;
 using qorlight::testing::LedColumn;
 
-/// The cases that apply to a writer, as a googletest filter. The LED class itself (StockLeds)
-/// is checked in the modes that leave triggers alone: a trigger-aware mode drives the same
-/// devices.
-const char* cases_of(LedColumn writer) {
+/// The cases that apply to a writer, as a googletest filter: with `every_case` all of them,
+/// else those of the LEDs' maxima. The LED class itself (StockLeds) is checked in the modes that
+/// leave triggers alone: a trigger-aware mode drives the same devices.
+std::string cases_of(LedColumn writer, bool every_case) {
+  std::string maxima_cases = "StockMaxima.*:LedLevels.*";
+  if (writer == LedColumn::kMulticolor) {
+    maxima_cases += ":StockMulticolorMaxima.*";
+  }
+  if (!every_case) {
+    return maxima_cases;
+  }
   switch (writer) {
     case LedColumn::kSeparate:
-      return "StockLeds.*:AnyMode*:UntriggeredBlink.*";
+      return "StockLeds.*:AnyMode*:UntriggeredBlink.*:" + maxima_cases;
     case LedColumn::kTriggers:
-      return "AnyMode*:SelectedTimer.*:*RequestChange.*";
+      return "AnyMode*:SelectedTimer.*:*RequestChange.*:" + maxima_cases;
     case LedColumn::kMulticolor:
       return "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
-             "*RequestChange.*";
+             "*RequestChange.*:" +
+             maxima_cases;
     case LedColumn::kLedColumns:
       break;
   }
@@ -69,13 +82,21 @@ constexpr const char* kModuleName = "qorlight_test_leds";
 constexpr const char* kLog = "/sys/module/qorlight_test_leds/parameters/log";
 constexpr int32_t kBlinkMs = 50;
 
-/// The row of the table that names the build's mode, for the KTEST lines.
-const char* mode_name = nullptr;
+/// The build's configuration and the LEDs' maxima, for the KTEST lines.
+std::string run_name;
 const char* module_path = nullptr;
 
 bool multicolor() { return kConfiguredLedMode.column == LedColumn::kMulticolor; }
 std::size_t device_count() { return multicolor() ? 1 : kConfiguredLedMode.leds.size(); }
 const char* device_name(std::size_t device) { return kConfiguredLedMode.leds[device]; }
+
+/// Each device's max_brightness, as the module gets it (one per separate LED, in red, green,
+/// blue order, or the multicolor LED's one).
+std::vector<unsigned> device_maxima;
+
+unsigned max_of_device(std::size_t device) { return device_maxima[device]; }
+/// The maximum of the LED (or sub-LED) that shows the channel (0 red, 1 green, 2 blue).
+unsigned max_of_channel(std::size_t channel) { return max_of_device(multicolor() ? 0 : channel); }
 
 /// `items` joined by `separator`.
 std::string joined(const std::array<const char*, 3>& items, const char* separator) {
@@ -94,9 +115,14 @@ std::string module_parameters() {
       return "";
     }
   }
-  return multicolor() ? std::string("multicolor=") + device_name(0) +
-                            " index=" + joined(kConfiguredLedMode.multi_index, ",")
-                      : "leds=" + joined(kConfiguredLedMode.leds, ",");
+  std::string maxima;
+  for (const unsigned max : device_maxima) {
+    maxima += (maxima.empty() ? "" : ",") + std::to_string(max);
+  }
+  return (multicolor() ? std::string("multicolor=") + device_name(0) +
+                             " index=" + joined(kConfiguredLedMode.multi_index, ",")
+                       : "leds=" + joined(kConfiguredLedMode.leds, ",")) +
+         " max_brightness=" + maxima;
 }
 
 /// Loads the module with the mode's LEDs; the error, or "" when loaded.
@@ -390,8 +416,8 @@ AllShown blinking_rgb(uint32_t rgb) {
   return {blinking(rgb >> 16), blinking((rgb >> 8) & 0xFF), blinking(rgb & 0xFF)};
 }
 
-/// Every case starts from the LEDs as the kernel boots them: trigger none, off, a multicolor
-/// device at full intensities.
+/// Every case starts from the LEDs as the module registers them: trigger none, off, a
+/// multicolor device at full intensities.
 class LedClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -400,7 +426,9 @@ class LedClassTest : public ::testing::Test {
       ASSERT_TRUE(write_file(led_file(device, "brightness"), "0").ok());
     }
     if (multicolor()) {
-      ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), "255 255 255").ok());
+      const unsigned full = max_of_device(0);
+      ASSERT_TRUE(
+          write_file(led_file(0, "multi_intensity"), intensities_of({full, full, full})).ok());
     }
   }
 
@@ -592,6 +620,45 @@ TEST_F(StockMulticolor, IntensitiesWrittenWhileBlinkingWaitForTheNextEdge) {
   EXPECT_EQ(trigger_of(0), "timer") << "the write did not stop the blink";
 }
 
+// ---- Each LED's max_brightness, as the LED class applies it -----------------------------------
+
+using StockMaxima = LedClassTest;
+
+TEST_F(StockMaxima, EachLedClampsItsBrightnessToItsMaximum) {
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    const std::string max = std::to_string(max_of_device(device));
+    EXPECT_EQ(read_file(led_file(device, "max_brightness")), max) << device_name(device);
+    const std::string brightness = led_file(device, "brightness");
+    ASSERT_TRUE(write_file(brightness, std::to_string(max_of_device(device) + 45)).ok());
+    EXPECT_EQ(read_file(brightness), max) << device_name(device) << ": clamped, not refused";
+  }
+  EXPECT_EQ(levels(), (Levels{max_of_channel(0), max_of_channel(1), max_of_channel(2)}))
+      << "each LED driven at its maximum (each sub-LED at its full intensity)";
+}
+
+using StockMulticolorMaxima = LedClassTest;
+
+TEST_F(StockMulticolorMaxima, EachSubLedGetsBrightnessTimesItsIntensityOverTheMaximum) {
+  const unsigned max = max_of_device(0);
+  ASSERT_GE(max, 2U) << "the case needs a brightness below the maximum";
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities_of({max, 1, 0})).ok());
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), std::to_string(max - 1)).ok());
+  EXPECT_EQ(levels(), (Levels{max - 1, 1, 0})) << "(max - 1) * 1 / max, rounded to the nearest";
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), std::to_string(max)).ok());
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities_of({max, 1, max / 2})).ok());
+  EXPECT_EQ(levels(), (Levels{max, 1, max / 2})) << "at the maximum, each shows its intensity";
+}
+
+// The class takes any intensity: only the writer keeps a sub-LED within its maximum.
+TEST_F(StockMulticolorMaxima, AnIntensityAboveTheMaximumDrivesItsSubLedAboveIt) {
+  const unsigned max = max_of_device(0);
+  const std::string intensities = intensities_of({max + 1, max, 0});
+  ASSERT_TRUE(write_file(led_file(0, "multi_intensity"), intensities).ok());
+  EXPECT_EQ(read_file(led_file(0, "multi_intensity")), intensities);
+  ASSERT_TRUE(write_file(led_file(0, "brightness"), std::to_string(max)).ok());
+  EXPECT_EQ(levels(), (Levels{max + 1, max, 0}));
+}
+
 // ---- Nothing of the previous request remains once a request returns ---------------------------
 
 /// A request to the light: an effect, or turn-off.
@@ -711,6 +778,147 @@ INSTANTIATE_TEST_SUITE_P(Requests, MulticolorWriteOrder, ::testing::ValuesIn(kTr
                          transition_name);
 INSTANTIATE_TEST_SUITE_P(Requests, RequestChange, ::testing::ValuesIn(kTransitions),
                          transition_name);
+
+// ---- The level of each color byte on LEDs of the run's maxima ----------------------------------
+
+/// The color bytes of the table of levels.
+constexpr std::array<unsigned, 4> kLevelBytes = {0x01, 0x40, 0x80, 0xFF};
+
+/// The levels of `kLevelBytes` on an LED whose max_brightness is `max`.
+struct MaximumLevels {
+  unsigned max;
+  std::array<unsigned, 4> levels;
+};
+
+/// Worked out from the definition, not by the library's code: byte * max / 255 rounded to the
+/// nearest, and at least 1 (0x01 on 1 is 0.004: 1; 0x40 on 6 is 1.51: 2; 0x80 on 511 is 256.5:
+/// 257).
+constexpr MaximumLevels kMaximumLevels[] = {
+    {1, {1, 1, 1, 1}},
+    {6, {1, 2, 3, 6}},
+    {192, {1, 48, 96, 192}},
+    {248, {1, 62, 124, 248}},
+    {255, {1, 64, 128, 255}},
+    {511, {2, 128, 257, 511}},
+    {4095, {16, 1028, 2056, 4095}},
+};
+
+/// The row of `kMaximumLevels` for `max`, or nullptr.
+const MaximumLevels* levels_of_maximum(unsigned max) {
+  for (const MaximumLevels& row : kMaximumLevels) {
+    if (row.max == max) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+/// Colors that give each channel each byte of the table.
+constexpr uint32_t kLevelColors[] = {0xFF8040, 0x01FF80, 0x4001FF, 0x804001};
+
+/// The level that shows `byte` (0 or of `kLevelBytes`) on an LED of the maximum `max` (a row of
+/// `kMaximumLevels`).
+unsigned level_of(unsigned byte, unsigned max) {
+  if (byte == 0) {
+    return 0;
+  }
+  const auto column = std::find(kLevelBytes.begin(), kLevelBytes.end(), byte) - kLevelBytes.begin();
+  return levels_of_maximum(max)->levels.at(static_cast<std::size_t>(column));
+}
+
+/// The levels that show `rgb` on the LEDs of the run.
+Levels levels_of(uint32_t rgb) {
+  Levels levels{};
+  for (std::size_t channel = 0; channel < levels.size(); ++channel) {
+    levels[channel] = level_of((rgb >> (16 - 8 * channel)) & 0xFFU, max_of_channel(channel));
+  }
+  return levels;
+}
+
+AllShown steady_at(const Levels& levels) {
+  return {steady(levels[0]), steady(levels[1]), steady(levels[2])};
+}
+AllShown blinking_at(const Levels& levels) {
+  return {blinking(levels[0]), blinking(levels[1]), blinking(levels[2])};
+}
+
+/// Fails the case at the first drive of `log` that left an LED above its maximum.
+void expect_within_maxima(const Log& log) {
+  for (const Drive& drive : log.drives) {
+    for (std::size_t channel = 0; channel < drive.levels.size(); ++channel) {
+      if (drive.levels[channel] > max_of_channel(channel)) {
+        ADD_FAILURE() << "channel " << channel << " driven above its maximum "
+                      << max_of_channel(channel) << ": " << log;
+        return;
+      }
+    }
+  }
+}
+
+/// The suite runs first of those that call the library, so its first call is the first of the
+/// process that lights the LEDs: in `auto`, the one that reads each LED's maximum.
+using LedLevels = LightTest;
+
+TEST_F(LedLevels, EveryCallShowsTheLevelsOfTheFirst) {
+  const uint32_t color = kLevelColors[1];
+  Levels first{};
+  for (int call = 1; call <= 3; ++call) {
+    restart_log();
+    ASSERT_EQ(turn_on(1, effect_of(color)), 0);
+    const Log log = read_log();
+    expect_within_maxima(log);
+    if (call == 1) {
+      first = log.drives.back().levels;
+      EXPECT_EQ(first, levels_of(color)) << log;
+    } else {
+      EXPECT_EQ(log.drives.back().levels, first) << "call " << call << ": " << log;
+    }
+    // Another color and the LEDs off between the calls, so that each call has levels to change.
+    ASSERT_EQ(turn_on(1, effect_of(kLevelColors[2])), 0);
+    ASSERT_EQ(turn_off(1), 0);
+  }
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(LedLevels, SteadyColorsShowTheLevelsOfTheirBytes) {
+  for (const uint32_t color : kLevelColors) {
+    restart_log();
+    ASSERT_EQ(turn_on(1, effect_of(color)), 0);
+    const Observed seen = since(Clock::now(), {}, 300ms);
+    EXPECT_EQ(seen.shown, steady_at(levels_of(color)))
+        << std::hex << color << std::dec << " " << seen.log;
+    expect_within_maxima(seen.log);
+  }
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(LedLevels, BlinksShowTheLevelsOfTheirBytesInEachOnPhase) {
+  if (kConfiguredLedMode.column == LedColumn::kSeparate) {
+    select_timer_everywhere();  // this writer blinks only while a timer is active
+  }
+  for (const uint32_t color : {kLevelColors[1], kLevelColors[3]}) {
+    restart_log();
+    ASSERT_EQ(turn_on(1, blink_of(color)), 0);
+    expect_within_maxima(read_log());  // the drives of the call itself
+    const Observed seen = settled();
+    EXPECT_EQ(seen.shown, blinking_at(levels_of(color)))
+        << std::hex << color << std::dec << " " << seen.log;
+    expect_within_maxima(seen.log);
+  }
+  EXPECT_TRUE(records().empty());
+}
+
+TEST_F(LedLevels, BlackAndTurnOffDriveEveryLedToZero) {
+  for (const Request& dark : {Request(effect_of(0x000000)), Request()}) {
+    ASSERT_EQ(turn_on(1, effect_of(kLevelColors[0])), 0);
+    restart_log();
+    ASSERT_EQ(dark ? turn_on(1, *dark) : turn_off(1), 0);
+    const Observed seen = since(Clock::now(), {}, 300ms);
+    EXPECT_EQ(seen.shown, steady_rgb(0)) << (dark ? "black " : "turn-off ") << seen.log;
+    expect_within_maxima(seen.log);
+  }
+  EXPECT_TRUE(records().empty());
+}
 
 // ---- Every build -------------------------------------------------------------------------------
 
@@ -863,32 +1071,76 @@ TEST_F(UntriggeredBlink, FailsAfterATurnOff) {
 class KtestLines : public ::testing::EmptyTestEventListener {
  public:
   void OnTestEnd(const ::testing::TestInfo& info) override {
-    std::printf("KTEST %s %s %s.%s\n", info.result()->Passed() ? "PASS" : "FAIL", mode_name,
+    std::printf("KTEST %s %s %s.%s\n", info.result()->Passed() ? "PASS" : "FAIL", run_name.c_str(),
                 info.test_suite_name(), info.name());
     std::fflush(stdout);
   }
 
   void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
-    std::printf("KTEST SUMMARY %s pass=%d fail=%d\n", mode_name, unit.successful_test_count(),
-                unit.failed_test_count());
+    std::printf("KTEST SUMMARY %s pass=%d fail=%d\n", run_name.c_str(),
+                unit.successful_test_count(), unit.failed_test_count());
     std::fflush(stdout);
   }
 };
 
-/// Whether `name` is the row of the table that the build is configured as.
-bool configured_as(std::string_view name) {
+/// The name of the build's configuration: the row of the table of LED modes with the build's
+/// writer and LEDs, and for each setting in which the build differs from that row "_" and the
+/// setting: the initials of the multi_index ("multicolor_bgr"), the max_brightness
+/// ("named_triggers_511", "default_auto"). Empty when no row has the build's writer and LEDs.
+std::string configuration_name() {
+  const auto same = [](const std::array<const char*, 3>& left,
+                       const std::array<const char*, 3>& right) {
+    return std::equal(left.begin(), left.end(), right.begin(),
+                      [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
+  };
   for (const qorlight::testing::LedMode& row : qorlight::testing::kLedModes) {
-    if (name == row.name) {
-      const auto same = [](const std::array<const char*, 3>& left,
-                           const std::array<const char*, 3>& right) {
-        return std::equal(left.begin(), left.end(), right.begin(),
-                          [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
-      };
-      return row.column == kConfiguredLedMode.column && same(row.leds, kConfiguredLedMode.leds) &&
-             same(row.multi_index, kConfiguredLedMode.multi_index);
+    if (row.column != kConfiguredLedMode.column || !same(row.leds, kConfiguredLedMode.leds)) {
+      continue;
+    }
+    std::string name = row.name;
+    if (!same(row.multi_index, kConfiguredLedMode.multi_index)) {
+      name += '_';
+      for (const char* color : kConfiguredLedMode.multi_index) {
+        name += color[0];
+      }
+    }
+    if (row.max_brightness != kConfiguredLedMode.max_brightness) {
+      name += kConfiguredLedMode.max_brightness == 0
+                  ? std::string("_auto")
+                  : "_" + std::to_string(kConfiguredLedMode.max_brightness);
+    }
+    return name;
+  }
+  return "";
+}
+
+/// Sets `device_maxima` from `text` ("1,192,511", one number per device), or to 255 for every
+/// device when `text` is null; the error, or "".
+std::string set_device_maxima(const char* text) {
+  if (text == nullptr) {
+    device_maxima.assign(device_count(), 255);
+  } else {
+    std::istringstream numbers(text);
+    std::string number;
+    while (std::getline(numbers, number, ',')) {
+      const unsigned long max = std::strtoul(number.c_str(), nullptr, 10);
+      if (levels_of_maximum(max) == nullptr) {
+        return "\"" + number + "\" is no maximum of the table of levels";
+      }
+      device_maxima.push_back(static_cast<unsigned>(max));
+    }
+    if (device_maxima.size() != device_count()) {
+      return "MAXIMA needs " + std::to_string(device_count()) + " numbers, one per LED";
     }
   }
-  return false;
+  const int32_t built_in = kConfiguredLedMode.max_brightness;
+  for (const unsigned max : device_maxima) {
+    if (built_in != 0 && max != static_cast<unsigned>(built_in)) {
+      return "the build fixes every maximum at " + std::to_string(built_in) +
+             ", so its LEDs need that maximum";
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -898,33 +1150,42 @@ int main(int argc, char** argv) {
   namespace kt = qorlight::kernel_test;
   // Set before initialisation, which picks the result printer by them; a --gtest_filter given
   // on the command line still wins.
-  ::testing::GTEST_FLAG(filter) = kt::cases_of(kt::kConfiguredLedMode.column);
   ::testing::GTEST_FLAG(brief) = true;
   ::testing::GTEST_FLAG(color) = "no";
+  const auto operands = std::count_if(argv + 1, argv + argc, [](const char* argument) {
+    return std::strncmp(argument, "--gtest_", 8) != 0;
+  });
+  ::testing::GTEST_FLAG(filter) = kt::cases_of(kt::kConfiguredLedMode.column, operands != 3);
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s MODE MODULE.ko [--gtest_...]\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s BUILD MODULE.ko [MAXIMA] [--gtest_...]\n", argv[0]);
     return 2;
   }
-  kt::mode_name = argv[1];
+  const std::string build = argv[1];
   kt::module_path = argv[2];
-  if (!kt::configured_as(kt::mode_name)) {
+  kt::run_name = argc == 4 ? build + ":" + argv[3] : build;
+  if (const std::string name = kt::configuration_name(); name != build) {
     std::printf(
-        "KTEST FAIL %s setup: this program is built for the LED mode \"%s\", which is not "
-        "the table's %s\n",
-        kt::mode_name, kt::kConfiguredLedMode.title, kt::mode_name);
+        "KTEST FAIL %s setup: this program is built for the LED mode \"%s\" (%s), not for "
+        "%s\n",
+        kt::run_name.c_str(), kt::kConfiguredLedMode.title, name.c_str(), build.c_str());
+    return 1;
+  }
+  if (const std::string error = kt::set_device_maxima(argc == 4 ? argv[3] : nullptr);
+      !error.empty()) {
+    std::printf("KTEST FAIL %s setup: %s\n", kt::run_name.c_str(), error.c_str());
     return 1;
   }
   const std::string load_error = kt::load_module();
   if (!load_error.empty()) {
-    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::mode_name, kt::module_path,
+    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::run_name.c_str(), kt::module_path,
                 load_error.c_str());
     return 1;
   }
   ::testing::UnitTest::GetInstance()->listeners().Append(new kt::KtestLines);
   const int result = RUN_ALL_TESTS();
   if (syscall(SYS_delete_module, kt::kModuleName, O_NONBLOCK) != 0) {
-    std::printf("KTEST FAIL %s teardown: unload %s: %s\n", kt::mode_name, kt::kModuleName,
+    std::printf("KTEST FAIL %s teardown: unload %s: %s\n", kt::run_name.c_str(), kt::kModuleName,
                 std::strerror(errno));
     return 1;
   }

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the initramfs of the kernel VM test: static busybox, the init script, the test LED
-# module, the kernel's LED modules it needs (the timer trigger, the multicolor class), and each
-# mode's test program with its shared libraries.
+# module, the kernel's LED modules it needs (the timer trigger, the multicolor class), each
+# build's test program with its shared libraries, and the runs.
 #
-# Usage: make_initramfs.sh OUT.cpio.gz KERNEL_VERSION LEDS.ko MODE=PROGRAM...
-#   e.g. make_initramfs.sh vm.cpio.gz 6.1.0-59-amd64 qorlight_test_leds.ko \
+# Usage: make_initramfs.sh OUT.cpio.gz KERNEL_VERSION LEDS.ko RUNS BUILD=PROGRAM...
+#   e.g. make_initramfs.sh vm.cpio.gz 6.1.0-59-amd64 qorlight_test_leds.ko runs.txt \
 #          default=build/default/tests/kernel/qorlight_kernel_test triggers=...
-# The VM runs the modes in the order given.
+# RUNS has a line per run of a test program: its BUILD, then, for a run with other maxima than
+# 255, the LEDs' maxima (see kernel_test.cpp). The VM makes the runs in the order given.
 set -euo pipefail
 
-out=$1 kernel_version=$2 leds_module=$3
-shift 3
+out=$1 kernel_version=$2 leds_module=$3 runs=$4
+shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -39,20 +40,23 @@ for wanted in ledtrig-timer:LEDS_TRIGGER_TIMER led-class-multicolor:LEDS_CLASS_M
   done < <(modprobe -S "$kernel_version" --show-depends "${wanted%:*}")
 done
 
-# Each program with its libraries under /MODE/lib, found through the dynamic loader.
-: > "$root/modes"
+# Each program with its libraries under /BUILD/lib, found through the dynamic loader.
 for entry in "$@"; do
-  mode=${entry%%=*} program=${entry#*=}
-  echo "$mode" >> "$root/modes"
-  mkdir -p "$root/$mode/lib"
-  cp "$program" "$root/$mode/qorlight_kernel_test"
+  build=${entry%%=*} program=${entry#*=}
+  mkdir -p "$root/$build/lib"
+  cp "$program" "$root/$build/qorlight_kernel_test"
   while read -r name arrow path _; do
     if [ "$arrow" = "=>" ] && [ "${path:0:1}" = / ]; then
-      cp -L "$path" "$root/$mode/lib/$name"
+      cp -L "$path" "$root/$build/lib/$name"
     elif [ "${name:0:1}" = / ]; then
       cp -L "$name" "$root/lib64/$(basename "$name")"
     fi
   done < <(ldd "$program")
 done
+while read -r build _; do
+  [ -x "$root/$build/qorlight_kernel_test" ] ||
+    { echo "make_initramfs: $runs runs $build, whose program is not given" >&2; exit 1; }
+done <"$runs"
+cp "$runs" "$root/runs"
 
 (cd "$root" && find . | cpio -o -H newc --quiet) | gzip -1 > "$out"

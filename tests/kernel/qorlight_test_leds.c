@@ -6,9 +6,12 @@
  *   multicolor=NAME          instead, one device NAME of the kernel's led-class-multicolor
  *   index=COLOR,COLOR,COLOR  module, its sub-LEDs of these colors (red, green and blue, each
  *                            once; default red,green,blue) in this order, which is the order of
- *                            its multi_index and multi_intensity; intensities 255 at load.
- * Every device has max_brightness 255. They set brightness only and cannot blink by themselves,
- * so the core's timer trigger blinks them in software.
+ *                            its multi_index and multi_intensity; intensities at the maximum
+ *                            at load;
+ *   max_brightness=MAX,...   each device's max_brightness, from 1: one per LED of "leds", in
+ *                            its order, or one for the multicolor device (default 255 each).
+ * They set brightness only and cannot blink by themselves, so the core's timer trigger blinks
+ * them in software.
  *
  * What the core drove is logged. Reading the parameter "log" gives one line per entry,
  *   <CLOCK_MONOTONIC ns> <driven> <level 0> <level 1> <level 2>
@@ -45,6 +48,26 @@ static unsigned int subled_color_count = LED_COUNT;
 module_param_array_named(index, subled_colors, charp, &subled_color_count, 0444);
 MODULE_PARM_DESC(index,
 		 "the multicolor LED's sub-LED colors in multi_index order (default red,green,blue)");
+
+static unsigned int max_brightness[LED_COUNT] = { 255, 255, 255 };
+static unsigned int max_brightness_count;
+module_param_array(max_brightness, uint, &max_brightness_count, 0444);
+MODULE_PARM_DESC(max_brightness,
+		 "each LED's max_brightness, or the multicolor LED's one (default 255)");
+
+/* Whether "max_brightness" gave `count` values, each at least 1, or none. */
+static bool max_brightness_valid(unsigned int count)
+{
+	unsigned int i;
+
+	if (max_brightness_count != 0 && max_brightness_count != count)
+		return false;
+	for (i = 0; i < count; i++) {
+		if (max_brightness[i] == 0)
+			return false;
+	}
+	return true;
+}
 
 struct log_entry {
 	u64 ns;
@@ -151,9 +174,13 @@ static int register_leds(void)
 		       led_name_count);
 		return -EINVAL;
 	}
+	if (!max_brightness_valid(LED_COUNT)) {
+		pr_err("qorlight_test_leds: max_brightness= needs %u values from 1\n", LED_COUNT);
+		return -EINVAL;
+	}
 	for (i = 0; i < LED_COUNT; i++) {
 		test_leds[i] = (struct test_led){
-			.cdev = { .name = led_names[i], .max_brightness = 255,
+			.cdev = { .name = led_names[i], .max_brightness = max_brightness[i],
 				  .brightness_set = test_led_set },
 			.index = i,
 		};
@@ -173,12 +200,12 @@ static struct mc_subled multicolor_subleds[LED_COUNT];
 static void multicolor_led_set(struct led_classdev *cdev, enum led_brightness brightness);
 
 static struct led_classdev_mc multicolor_led = {
-	.led_cdev = { .max_brightness = 255, .brightness_set = multicolor_led_set },
+	.led_cdev = { .brightness_set = multicolor_led_set },
 	.num_colors = LED_COUNT,
 	.subled_info = multicolor_subleds,
 };
 
-/* Each sub-LED gets brightness * intensity / max_brightness, as the class computes it. */
+/* Each sub-LED gets what the class computes of brightness, intensity and max_brightness. */
 static void multicolor_led_set(struct led_classdev *cdev, enum led_brightness brightness)
 {
 	struct led_classdev_mc *mc = lcdev_to_mccdev(cdev);
@@ -210,19 +237,25 @@ static int register_multicolor(void)
 	unsigned int seen = 0;
 	unsigned int i;
 
+	if (!max_brightness_valid(1)) {
+		pr_err("qorlight_test_leds: max_brightness= needs one value from 1 with multicolor=\n");
+		return -EINVAL;
+	}
 	for (i = 0; i < subled_color_count; i++) {
 		const int id = color_id(subled_colors[i]);
 
 		if (id < 0 || (seen & BIT(id)))
 			break;
 		seen |= BIT(id);
-		multicolor_subleds[i] = (struct mc_subled){ .color_index = id, .intensity = 255 };
+		multicolor_subleds[i] =
+			(struct mc_subled){ .color_index = id, .intensity = max_brightness[0] };
 	}
 	if (subled_color_count != LED_COUNT || i != LED_COUNT) {
 		pr_err("qorlight_test_leds: index= must name red, green and blue, each once\n");
 		return -EINVAL;
 	}
 	multicolor_led.led_cdev.name = multicolor_name;
+	multicolor_led.led_cdev.max_brightness = max_brightness[0];
 	return led_classdev_multicolor_register(NULL, &multicolor_led);
 }
 

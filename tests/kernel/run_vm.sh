@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The kernel VM test: builds the test LED module against the headers of the installed Debian
-# kernel, builds the library and the test program once per LED mode, boots that kernel in qemu
-# (TCG) with an initramfs holding them, and reads the results off the serial console. Fails
-# unless each mode reports a clean summary.
+# kernel, builds the library and the test program once per build below (each LED mode and a few
+# more settings), boots that kernel in qemu (TCG) with an initramfs holding them, makes each
+# build's runs there, and reads the results off the serial console. Fails unless each run
+# reports a clean summary.
 #
-# Usage: run_vm.sh [MODE...]   (default: every mode of the table of LED modes,
-#                                cmake/QorlightLedMode.cmake, by its name there)
+# Usage: run_vm.sh [BUILD...]   (default: every build: each mode of the table of LED modes,
+#                                 cmake/QorlightLedMode.cmake, by its name there, and the
+#                                 extra builds below)
 #
 # Needs: a kernel image in /boot with its headers in /usr/src and modules in /lib/modules
 # (linux-image-amd64, linux-headers-amd64), qemu-system-x86, busybox-static, cpio, kmod, make,
@@ -14,25 +16,55 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=360  # the VM takes about 95 s
+readonly vm_timeout_s=360  # the VM took 169 s for its 13 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
+# The builds beside the table's rows: a row with one setting more, named as the test program
+# names its configuration (kernel_test.cpp, configuration_name). Name, row, setting, tab-separated.
+extra_builds=(
+  $'multicolor_bgr\tmulticolor\t-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red'
+  $'named_triggers_511\tnamed_triggers\t-DQORLIGHT_LED_MAX_BRIGHTNESS=511'
+)
+
+# The runs of each build, in order, each in a process of its own, as the library keeps a maximum
+# it read for the life of the process: "all" runs every case of the build's writer on LEDs of
+# max_brightness 255; the LEDs' maxima (red,green,blue, or the multicolor LED's one) run the
+# cases of the maxima on LEDs of those. A build not named here has "all".
+declare -A runs_of=(
+  [triggers]="all 1,192,511 6,248,4095"
+  [named]="all 4095,6,248"
+  [named_triggers]="all 511,1,192"
+  [multicolor]="all 248 4095"
+  [multicolor_bgr]="511"
+  [named_triggers_511]="511,511,511"
+)
+
 # The table: a line per mode, its name, title, writer, then its -D settings, tab-separated.
 cmake -DOUT="$work/led_modes.txt" -P cmake/write_led_modes.cmake >/dev/null
-declare -A mode_row=()
-all_modes=()
-while IFS= read -r line; do
-  name=${line%%$'\t'*}
-  mode_row[$name]=$line
-  all_modes+=("$name")
+declare -A build_settings=()
+all_builds=()
+while IFS=$'\t' read -r -a row; do
+  build_settings[${row[0]}]=$(printf '%s\t' "${row[@]:3}")
+  all_builds+=("${row[0]}")
 done <"$work/led_modes.txt"
+for extra in "${extra_builds[@]}"; do
+  IFS=$'\t' read -r name base setting <<<"$extra"
+  # The later -D of a setting wins.
+  build_settings[$name]=${build_settings[$base]}$setting
+  all_builds+=("$name")
+done
 
-modes=("$@")
-[ ${#modes[@]} -gt 0 ] || modes=("${all_modes[@]}")
-for mode in "${modes[@]}"; do
-  if [ -z "${mode_row[$mode]+set}" ]; then
-    echo "run_vm: unknown mode $mode (modes: ${all_modes[*]})" >&2
+for build in "${!runs_of[@]}"; do
+  [ -n "${build_settings[$build]+set}" ] ||
+    { echo "run_vm: runs_of names $build, which is no build" >&2; exit 1; }
+done
+
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=("${all_builds[@]}")
+for build in "${builds[@]}"; do
+  if [ -z "${build_settings[$build]+set}" ]; then
+    echo "run_vm: unknown build $build (builds: ${all_builds[*]})" >&2
     exit 1
   fi
 done
@@ -60,17 +92,26 @@ cp tests/kernel/qorlight_test_leds.c tests/kernel/Kbuild "$work/module/"
 make -s -C "/usr/src/linux-headers-$kernel_version" M="$PWD/$work/module" modules
 
 programs=()
-for mode in "${modes[@]}"; do
-  # Every LED setting of the row, so that a reused build directory keeps none of another mode's.
-  IFS=$'\t' read -r -a row <<<"${mode_row[$mode]}"
-  cmake -S . -B "$work/$mode" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQORLIGHT_WARNINGS_AS_ERRORS=ON "${row[@]:3}" >/dev/null
-  cmake --build "$work/$mode" -j "$(parallel_jobs)" --target qorlight_kernel_test
-  programs+=("$mode=$work/$mode/tests/kernel/qorlight_kernel_test")
+runs=()
+for build in "${builds[@]}"; do
+  # Every LED setting, so that a reused build directory keeps none of another build's.
+  IFS=$'\t' read -r -a settings <<<"${build_settings[$build]}"
+  cmake -S . -B "$work/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQORLIGHT_WARNINGS_AS_ERRORS=ON "${settings[@]}" >/dev/null
+  cmake --build "$work/$build" -j "$(parallel_jobs)" --target qorlight_kernel_test
+  programs+=("$build=$work/$build/tests/kernel/qorlight_kernel_test")
+  for run in ${runs_of[$build]:-all}; do
+    if [ "$run" = all ]; then
+      runs+=("$build")
+    else
+      runs+=("$build $run")
+    fi
+  done
 done
+printf '%s\n' "${runs[@]}" >"$work/runs"
 
 tests/kernel/make_initramfs.sh "$work/initramfs.cpio.gz" "$kernel_version" \
-  "$work/module/qorlight_test_leds.ko" "${programs[@]}"
+  "$work/module/qorlight_test_leds.ko" "$work/runs" "${programs[@]}"
 built=$(date +%s)
 
 status=0
@@ -84,16 +125,17 @@ tr -d '\r' <"$work/console.raw" >"$console"
 grep '^KTEST' "$console" || true
 echo "kernel VM test: build $((built - start)) s, VM $((finished - built)) s (qemu status $status)"
 
-# Clean: the VM got to its end, no case failed, and each mode ran cases and failed none.
+# Clean: the VM got to its end, no case failed, and each run made cases and failed none.
 verdict=0
 grep -q '^KTEST DONE' "$console" || { echo "FAIL: the VM did not finish"; verdict=1; }
 if grep -q '^KTEST FAIL' "$console"; then
   echo "FAIL: failed cases above"
   verdict=1
 fi
-for mode in "${modes[@]}"; do
-  grep -Eq "^KTEST SUMMARY $mode pass=[1-9][0-9]* fail=0\$" "$console" ||
-    { echo "FAIL: no clean summary for $mode"; verdict=1; }
+for run in "${runs[@]}"; do
+  label=${run/ /:}  # as the program names the run
+  grep -Eq "^KTEST SUMMARY $label pass=[1-9][0-9]* fail=0\$" "$console" ||
+    { echo "FAIL: no clean summary for $label"; verdict=1; }
 done
 if [ "$verdict" -ne 0 ]; then
   echo "--- end of the serial console ($console)"

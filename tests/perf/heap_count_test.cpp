@@ -85,6 +85,20 @@ TEST_F(HeapCountTest, LightInfoAllocatesOnlyWhatAppendingTheRecordsNeeds) {
   EXPECT_EQ(allocations, needed);
 }
 
+// The process's first call that lights the LEDs, where a build that reads each LED's maximum reads
+// it: the light object exists, but no LED was lit before.
+TEST(FirstLightingCallTest, AllocatesNothing) {
+  ZeLogTestReset();
+  ZeLogTestSetEcho(false);
+  const testing::LedTree tree{bench::led_tree_files(), testing::tmpfs_directory()};
+  ASSERT_EQ(turn_off(1), kStatusSuccess);
+  const Scenario* steady = find_scenario("turn_on_steady");
+  ASSERT_NE(steady, nullptr);
+  int32_t status = -100;
+  EXPECT_EQ(allocations_during([&] { status = steady->call_library(); }), 0U);
+  EXPECT_EQ(status, kStatusSuccess);
+}
+
 // Its two records carry the status as a value: they are composed on the stack too.
 TEST_F(HeapCountTest, RefusedRequestAllocatesNothing) {
   const Scenario* refused = find_scenario("turn_on_refused");

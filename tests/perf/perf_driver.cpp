@@ -1,10 +1,11 @@
 // Makes the benchmark's calls one at a time, for tools that watch a whole process.
 //
 //   perf_driver trace
-//     For every scenario and writer ("library", and "floor" where the scenario writes files): one
-//     warm-up call, then one call between two marker system calls,
-//     access("/qorlight-perf-marker/begin/<scenario>/<writer>") and the same with "end", so that
-//     a system-call trace shows exactly what one call does.
+//     The process's first call, a steady turn-on between the markers of
+//     "turn_on_steady/first_call"; then, for every scenario and writer ("library", and "floor"
+//     where the scenario writes files): one warm-up call, then one call between two marker system
+//     calls, access("/qorlight-perf-marker/begin/<scenario>/<writer>") and the same with "end", so
+//     that a system-call trace shows exactly what one call does.
 //   perf_driver repeat <scenario> <writer> <count>
 //     One warm-up call, then <count> calls inside repeat_calls(), the function to collect
 //     instruction counts in (valgrind --tool=callgrind --toggle-collect=...repeat_calls*).
@@ -34,6 +35,16 @@ void mark(const char* edge, const Scenario& scenario, const std::string& writer)
 }
 
 bool trace_every_call() {
+  // The process's first call, which lights every LED: where a build that reads each LED's
+  // maximum reads it.
+  const Scenario& first = *find_scenario("turn_on_steady");
+  mark("begin", first, "first_call");
+  const bool first_succeeded = first.call_library() == first.expected_status;
+  mark("end", first, "first_call");
+  if (!first_succeeded) {
+    std::fprintf(stderr, "perf_driver: the first call failed\n");
+    return false;
+  }
   for (const Scenario& scenario : scenarios()) {
     for (const std::string writer : {"library", "floor"}) {
       if (writer == "floor" && scenario.writes.empty()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,28 @@ TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
 
   EXPECT_EQ(found->second.size(), count.system_calls[kMode.column]);
   EXPECT_EQ(found->second, floor_calls(scenario->writes));
+}
+
+// A build that reads each LED's maximum reads it in the process's first call that lights the
+// LED, before that LED's first write: one open, read and close, once (the benchmark's LEDs have
+// 255). Every later call makes exactly the writes above.
+TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
+  const std::map<std::string, Calls> traced = trace_driver();
+  const auto found = traced.find("turn_on_steady/first_call");
+  ASSERT_NE(found, traced.end()) << "no marked first call in the trace";
+  Calls expected;
+  std::vector<std::string> leds_read;
+  for (const LedWrite& write : find_scenario("turn_on_steady")->writes) {
+    const std::string led = fs::path(write.path).parent_path().string();
+    if (kMode.max_brightness == 0 &&
+        std::find(leds_read.begin(), leds_read.end(), led) == leds_read.end()) {
+      leds_read.push_back(led);
+      expected.insert(expected.end(),
+                      {"openat " + led + "/max_brightness", "read 255\\n", "close"});
+    }
+    expected.insert(expected.end(), {"openat " + write.path, "write " + write.text, "close"});
+  }
+  EXPECT_EQ(found->second, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

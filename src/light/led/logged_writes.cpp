@@ -1,6 +1,5 @@
 // The LED writers' writes of one file each, with the record that a failed write logs.
 #include "light/led/led_file.h"
-
 #include "log/log.h"
 #include "qorlight/status.h"
 

@@ -8,27 +8,40 @@
 #include "light/led/led_control.h"
 #include "light/led/led_file.h"
 #include "light/led/led_files.h"
+#include "light/led/led_maximum.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
 namespace {
 
-// With the LED's max_brightness at 255, each sub-LED then shows its intensity unscaled.
-constexpr int32_t kFullBrightness = 255;
+// "2147483647 2147483647 2147483647".
+constexpr std::size_t kMaxIntensitiesLength = 32;
 
-// "255 255 255".
-constexpr std::size_t kMaxIntensitiesLength = 11;
+LedMaximum led_maximum;  // read only where the build fixes no maximum
 
-// The color's bytes in multi_index order, separated by spaces ("255 0 128").
-bool write_intensities(uint32_t color) {
+// Sets `max` to the LED's maximum: the build's, or the LED's own.
+bool max_of_led(int32_t& max) {
+  if constexpr (kMaxBrightness != 0) {
+    max = kMaxBrightness;
+    return true;
+  } else {
+    return led_maximum.get(kMulticolorFiles.max_brightness_file, max);
+  }
+}
+
+// The levels of the color's bytes on an LED of maximum `max`, in multi_index order, separated by
+// spaces ("255 0 128").
+bool write_intensities(uint32_t color, int32_t max) {
   std::array<char, kMaxIntensitiesLength> text{};
   char* end = text.data();
   for (std::size_t i = 0; i < kIntensityShifts.size(); ++i) {
     if (i > 0) {
       *end++ = ' ';
     }
-    end = std::to_chars(end, text.data() + text.size(), (color >> kIntensityShifts[i]) & 0xFFU).ptr;
+    end = std::to_chars(end, text.data() + text.size(),
+                        level_of((color >> kIntensityShifts[i]) & 0xFFU, max))
+              .ptr;
   }
   return write_text_or_log(kMulticolorFiles.multi_intensity_file,
                            {text.data(), static_cast<std::size_t>(end - text.data())},
@@ -37,17 +50,20 @@ bool write_intensities(uint32_t color) {
 
 // The kernel applies a brightness or intensity written during a software blink only at the
 // blink's next on edge, so any blink is ended first: "none" stops the blink timer at once and
-// turns the LED off, and is nothing when no trigger is active. Brightness 255 before "timer" makes
-// the full intensities the blink's on level; each delay write restarts the blink timer with the
-// times given so far.
+// turns the LED off, and is nothing when no trigger is active. Each sub-LED shows
+// brightness × intensity / max_brightness, so with the brightness at the maximum each shows its
+// intensity, the level of its byte, and none is asked for more than the maximum; written before
+// "timer", that is the blink's on level. Each delay write restarts the blink timer with the times
+// given so far.
 bool show_color(uint32_t color, int32_t on_time, int32_t off_time) {
   const MulticolorFiles& files = kMulticolorFiles;
   if ((color & kRgbMask) == 0) {
     // Brightness 0 also ends any trigger.
     return write_brightness(files.led_file, 0);
   }
-  if (!write_trigger(files.trigger_file, "none") || !write_intensities(color) ||
-      !write_brightness(files.led_file, kFullBrightness)) {
+  int32_t max = 0;
+  if (!max_of_led(max) || !write_trigger(files.trigger_file, "none") ||
+      !write_intensities(color, max) || !write_brightness(files.led_file, max)) {
     return false;
   }
   return !blinks(on_time, off_time) ||

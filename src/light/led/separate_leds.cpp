@@ -5,6 +5,7 @@
 
 #include "light/led/led_file.h"
 #include "light/led/led_files.h"
+#include "light/led/led_maximum.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
@@ -45,6 +46,19 @@ constexpr std::array<ColorChannel, 3> kColorChannels = {{
     {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
 }};
 
+// Red, green and blue, in channel order; read only where the build fixes no maximum.
+std::array<LedMaximum, 3> led_maxima;
+
+// Sets `max` to the maximum of channel `index` (0 red): the build's, or the LED's own.
+bool max_of(std::size_t index, int32_t& max) {
+  if constexpr (kMaxBrightness != 0) {
+    max = kMaxBrightness;
+    return true;
+  } else {
+    return led_maxima[index].get(kChannelFiles[index].max_brightness_file, max);
+  }
+}
+
 }  // namespace
 
 int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time, int32_t off_time) {
@@ -58,8 +72,15 @@ int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time,
 
 int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
   for (const ColorChannel& step : kColorChannels) {
-    const auto brightness = static_cast<int32_t>((color >> step.shift) & 0xFFU);
-    const int32_t status = set_bright_control(step.channel, brightness, on_time, off_time);
+    const auto index = static_cast<std::size_t>(step.channel - G_RED_LED);
+    const uint32_t byte = (color >> step.shift) & 0xFFU;
+    // The maximum is needed, and read in `auto`, only for a lit channel.
+    int32_t max = 0;
+    if (byte != 0 && !max_of(index, max)) {
+      log::print_log(log::LogLevel::kError, step.failure_record);
+      return kStatusFailure;
+    }
+    const int32_t status = set_bright_control(step.channel, level_of(byte, max), on_time, off_time);
     if (status != kStatusSuccess) {
       log::print_log(log::LogLevel::kError, step.failure_record);
       return status;
