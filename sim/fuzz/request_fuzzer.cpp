@@ -87,9 +87,15 @@ std::string written(const Request& request) {
                  (typed.on ? " on" : " off");
         } else if constexpr (std::is_same_v<Type, BreakRequest>) {
           return "break " + typed.file;
-        } else {
-          static_assert(std::is_same_v<Type, RepairRequest>);
+        } else if constexpr (std::is_same_v<Type, RepairRequest>) {
           return "repair";
+        } else if constexpr (std::is_same_v<Type, ResetRequest>) {
+          return "reset";
+        } else if constexpr (std::is_same_v<Type, HelpRequest>) {
+          return "help";
+        } else {
+          static_assert(std::is_same_v<Type, QuitRequest>);
+          return "quit";
         }
       },
       request);
@@ -140,7 +146,7 @@ class Harness {
       fail("cannot make a workspace in " + base.string() + ": " + std::strerror(errno));
     }
     workspace_ = workspace;
-    if (!enter_root((workspace_ / kRoot).string(), lock_, std::cerr)) {
+    if (!enter_root((workspace_ / kRoot).string(), lock_, std::nullopt, maxima_, std::cerr)) {
       fail("cannot enter its root");
     }
     for (const std::string& name : led_files()) {
@@ -170,7 +176,7 @@ class Harness {
   /// Runs the script `data` in a new session, from a fresh tree and a fresh library's state.
   void run(const uint8_t* data, std::size_t size) {
     start(data, size);
-    Session session(transcript_, false);
+    Session session(transcript_, false, maxima_);
     LineReader lines(input_);
     std::string line;
     while (lines.next(line) == LineReader::Result::kLine) {
@@ -212,7 +218,7 @@ class Harness {
     ZeLogTestSetPrivateSwitch(true);
     ZeLogTestSetDebug(false);
     std::string error;
-    if (!reset_tree(error)) {
+    if (!reset_tree(maxima_, error)) {
       fail("the tree cannot be reset: " + error);
     }
     transcript_.str("");
@@ -294,6 +300,7 @@ class Harness {
 
   fs::path workspace_;
   RootLock lock_;
+  Maxima maxima_;  // of the tree's LEDs, as the simulator made them
   std::set<std::string> directories_;
   std::set<std::string> files_;
   int input_ = -1;
