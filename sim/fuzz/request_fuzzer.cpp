@@ -287,15 +287,26 @@ class Harness {
         fail("the session made or changed " + printable(entry->path().string()) +
              ", which is not the simulator's");
       }
-      led_files_seen += led_file ? 1 : 0;
+      led_files_seen += led_file && !comes_and_goes(path) ? 1 : 0;
     }
     if (error) {
       fail("the workspace cannot be walked: " + error.message());
     }
-    if (led_files_seen != files_.size()) {
+    const auto lasting = static_cast<std::size_t>(
+        std::count_if(files_.begin(), files_.end(),
+                      [](const std::string& file) { return !comes_and_goes(file); }));
+    if (led_files_seen != lasting) {
       fail("the tree lost an LED file: " + std::to_string(led_files_seen) + " of " +
-           std::to_string(files_.size()) + " are left");
+           std::to_string(lasting) + " are left");
     }
+  }
+
+  // Where the simulator shows the kernel's view (a mode that selects triggers), delay_on and
+  // delay_off exist only while the timer trigger is active.
+  static bool comes_and_goes(const std::string& path) {
+    const std::string attribute = fs::path(path).filename().string();
+    return kSimMode.column != testing::kSeparate &&
+           (attribute == "delay_on" || attribute == "delay_off");
   }
 
   fs::path workspace_;
