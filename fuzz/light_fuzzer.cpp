@@ -401,7 +401,7 @@ class Harness {
 
     const bool kept =
         lights.size() == records_before + 2 &&
-        std::all_of(lights.begin(), lights.begin() + records_before,
+        std::all_of(lights.begin(), lights.begin() + static_cast<std::ptrdiff_t>(records_before),
                     [&](const QorLightInfo& info) { return same(info, caller_record); });
     if (!kept) {
       report_mismatch(call, "the caller's records were not kept, or not two were appended");

@@ -101,7 +101,7 @@ bool shows_maximum(const LedMode& mode) { return mode.max_brightness != kDefault
 // The LED's brightness as shown: "128", or out of its maximum, "128/511".
 std::string shown_brightness(const LedMode& mode, const LedTreeSnapshot& tree,
                              std::string_view led) {
-  const std::string level = shown(tree.file(led, "brightness"));
+  std::string level = shown(tree.file(led, "brightness"));
   if (!shows_maximum(mode)) {
     return level;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -154,9 +155,7 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   return qorlight::sim::show_tree(out, swatch);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_main(int argc, char** argv) {
   // An output whose reader has gone then fails its write with EPIPE, reported and ending the
   // program with status 2 as any failed output does, rather than killing it with a status of
   // its own. Setting a valid signal's disposition cannot fail.
@@ -175,4 +174,16 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run_main(argc, argv);
+  } catch (const std::exception& error) {
+    // Only running out of memory gets here: every other failure is reported where it happens.
+    std::cerr << "qorlight-sim: " << error.what() << '\n';
+    return kExitUsage;
+  }
 }

@@ -21,8 +21,14 @@ constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 constexpr const char* kOwnDirectory = " where the tree needs a directory of its own; left in place";
 
+// The system's text for `error`; strerror_r, as the tests that share this call from threads.
+std::string error_text(int error) {
+  std::array<char, 256> buffer{};
+  return ::strerror_r(error, buffer.data(), buffer.size());  // GNU: the text, maybe not in buffer
+}
+
 std::string failure(const std::string& what, const std::string& path, int error = errno) {
-  return what + " " + path + ": " + std::strerror(error);
+  return what + " " + path + ": " + error_text(error);
 }
 
 LedFile foreign_file(LedFile::Foreign kind) { return {LedFile::State::kForeign, {}, false, kind}; }

@@ -18,14 +18,13 @@ namespace {
 // "2147483647 2147483647 2147483647".
 constexpr std::size_t kMaxIntensitiesLength = 32;
 
-LedMaximum led_maximum;  // read only where the build fixes no maximum
-
 // Sets `max` to the LED's maximum: the build's, or the LED's own.
 bool max_of_led(int32_t& max) {
   if constexpr (kMaxBrightness != 0) {
     max = kMaxBrightness;
     return true;
   } else {
+    static LedMaximum led_maximum;  // constant-initialised, so without a guard
     return led_maximum.get(kMulticolorFiles.max_brightness_file, max);
   }
 }

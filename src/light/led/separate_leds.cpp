@@ -46,15 +46,14 @@ constexpr std::array<ColorChannel, 3> kColorChannels = {{
     {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
 }};
 
-// Red, green and blue, in channel order; read only where the build fixes no maximum.
-std::array<LedMaximum, 3> led_maxima;
-
 // Sets `max` to the maximum of channel `index` (0 red): the build's, or the LED's own.
 bool max_of(std::size_t index, int32_t& max) {
   if constexpr (kMaxBrightness != 0) {
     max = kMaxBrightness;
     return true;
   } else {
+    // Red, green and blue, in channel order; constant-initialised, so without a guard.
+    static std::array<LedMaximum, 3> led_maxima;
     return led_maxima[index].get(kChannelFiles[index].max_brightness_file, max);
   }
 }
