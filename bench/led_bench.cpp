@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's calls side by side with the system-call floor and the ofstream writer, on an LED
 // tree on tmpfs, plus turn-on throughput from several threads. See docs/performance.md.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console reporter that adds the ratios the measurements exist for.
 #ifndef QORLIGHT_BENCH_RATIO_REPORTER_H
 #define QORLIGHT_BENCH_RATIO_REPORTER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library calls the measurements look at, each with the exact LED writes it makes (from the
 // library's own LED writer: write_plan.h), so that the floor and the ofstream writer can write
 // the same files and bytes without the library.

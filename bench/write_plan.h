@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED writes that the library's own LED writer (src/light/led/) of this program's LED mode
 // makes, learned by running that writer on file writes that record instead of writing: what the
 // floor and the ofstream writer write to do what the library does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three writers of a scenario: the library, the system-call floor and the stream writer many
 // drivers use; the last two write the scenario's files without the library.
 #ifndef QORLIGHT_BENCH_WRITERS_H

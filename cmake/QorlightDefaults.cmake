@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler and linker settings shared by every target the project builds.
 include_guard(GLOBAL)
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest and GoogleMock for the tests: the installed package when it fits the target, as on
 # the build machine; otherwise, when cross-building, built for the target from the sources Debian
 # ships in /usr/src/googletest (package googletest).

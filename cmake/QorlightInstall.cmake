@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs what a device build takes: the shipped libqorlight.so (not the sim variant), its public
 # headers, the CMake package (qorlight::qorlight) and qorlight.pc; with the log service stand-in,
 # the stand-in's libzelog.so as well. Installed files carry no RPATH: CMake drops the build tree's

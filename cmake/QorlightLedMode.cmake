@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The LED modes: which LED class devices the library drives and how it writes them.
 #
 #   separate LEDs (default)   three LED class devices, QORLIGHT_LED_RED/GREEN/BLUE, each with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages from `cpack -G DEB` in the build directory, one per install component:
 #   libqorlight1       the runtime library, named after its SONAME as Debian names libraries
 #   libqorlight-dev    headers, the link name libqorlight.so, the CMake package and qorlight.pc

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT, the Debian symbols file of package PACKAGE for the shared library LIBRARY (SONAME
 # SONAME): every dynamic symbol LIBRARY defines, read with NM, under its version node QORLIGHT_X.Y
 # from the version script, with X.Y as the version of PACKAGE that brought it. dpkg-shlibdeps

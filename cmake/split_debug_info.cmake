@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Splits the debug information off the shared library LIBRARY (in the build tree) as Debian
 # packages keep it, run at install time (DESTDIR and CMAKE_INSTALL_PREFIX as the install sets
 # them). With MODE "strip", strips the installed copy INSTALLED_NAME in LIBDIR as dh_strip does

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the table of LED modes to OUT, as qorlight_write_led_modes() describes, without a build
 # directory: cmake -DOUT=FILE -P cmake/write_led_modes.cmake
 cmake_minimum_required(VERSION 3.25)

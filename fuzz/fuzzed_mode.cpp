@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built once per fuzz program, with QORLIGHT_LED_MODE_NAME naming the mode of the table whose
 // library objects that program links.
 #include "fuzzed_mode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED mode of the library objects a fuzz program is linked with.
 #ifndef QORLIGHT_FUZZ_FUZZED_MODE_H
 #define QORLIGHT_FUZZ_FUZZED_MODE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "led_layout.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
 // device directories under sys/class/leds and, in each, the files the library may write (and a
 // separate LED's trigger, which only the trigger-aware build writes) and the max_brightness it may

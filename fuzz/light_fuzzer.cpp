@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz target. An input is a program: each step calls one of the four exported functions with
 // an id, an effect or a color list taken from the bytes, or breaks or restores an LED file, or
 // gives an LED's max_brightness a content, or flips the log service's privacy and debug switches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "light_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reference model of the four exported functions in one build mode, kept apart from the
 // library's code: for each call it gives the status and the log records to expect, and it updates
 // the expected LED files, battery light state and LED maxima. The fuzzer holds the library to it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model_led_files.h"
 
 namespace qorlight::fuzz {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzzer expects the LED files of one build mode to hold, and which of them a write can
 // reach, as files break and are restored between calls.
 #ifndef QORLIGHT_FUZZ_MODEL_LED_FILES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target on each input file named on the command line, or on each file in a named
 // directory, so that a build without libFuzzer checks the corpus. Each input runs first in a
 // process of its own, as libFuzzer replays one input, so that every input meets LEDs whose

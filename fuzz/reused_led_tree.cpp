@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reused_led_tree.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzzer's LED tree: one real sys/class/leds tree of a build mode, made once per process and
 // kept for every input. Only what a step changed is put back, with plain system calls relative
 // to directory handles. The content of each file is kept as last read; the kernel's inotify

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the project's scripts: sourced, not run.
 
 # Installs the Debian packages among "$@" that are missing, when running as root; as another user

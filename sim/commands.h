@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's three commands. Each works on the LED tree under the working directory, which
 // `enter_root` makes the simulator's own.
 #ifndef QORLIGHT_SIM_COMMANDS_H

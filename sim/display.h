@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the simulator shows what happened: statuses with their meaning, log records as the log
 // stand-in prints them, the light list, and the LEDs.
 #ifndef QORLIGHT_SIM_DISPLAY_H

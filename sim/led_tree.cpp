@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "led_tree.h"
 
 #include <algorithm>

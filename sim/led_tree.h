@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated LED class tree under sys/class/leds, relative to the working directory: the files
 // of the LED mode the library is built for (led_tree/configured_led_mode.h), the kernel's trigger
 // files included, and each LED's max_brightness where the library reads it. The simulator changes

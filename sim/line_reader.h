@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines of requests from a file descriptor, with a failed read told apart from the end.
 #ifndef QORLIGHT_SIM_LINE_READER_H
 #define QORLIGHT_SIM_LINE_READER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qorlight-sim: a stand-in for the platform's light service. It drives the library's sim variant
 // and the log stand-in on an LED tree of its own and shows how the library answers each request.
 #include <fcntl.h>

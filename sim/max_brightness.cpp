@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "max_brightness.h"
 
 #include <algorithm>

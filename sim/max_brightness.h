@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each simulated LED's max_brightness: what the user chooses for a tree (--max-brightness), and
 // how a level of an LED shows as a color byte.
 #ifndef QORLIGHT_SIM_MAX_BRIGHTNESS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from files and scripts made safe to print in the transcript.
 #ifndef QORLIGHT_SIM_PRINTABLE_H
 #define QORLIGHT_SIM_PRINTABLE_H

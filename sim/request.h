@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's request language: one request a line. A word that starts with `#` begins a
 // comment to the line's end, except a #RRGGBB color after the request's name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "root_lock.h"
 
 #include <fcntl.h>

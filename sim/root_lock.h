@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One simulator per root: an exclusive lock on a file in the root, held for the whole session,
 // so that two processes never interleave their writes to one LED tree.
 #ifndef QORLIGHT_SIM_ROOT_LOCK_H

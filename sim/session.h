@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One light service's session with the library: requests carried out in order in one process,
 // so the battery light's remembered state carries from one request to the next.
 #ifndef QORLIGHT_SIM_SESSION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's standard streams: closed ones found before any file takes their place, and the
 // output written so that its every failure, the final close included, is known.
 #ifndef QORLIGHT_SIM_STANDARD_STREAMS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported functions: each forwards to the shared light object and returns its status as is.
 // The reference taken here is released by its destructor on every way out.
 #include "qorlight/qorlight.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the dynamic symbols defined by LIBRARY are exactly those listed in EXPECTED, each in
 # a version node of the version script, and the library needs the platform log library by its
 # plain name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a color byte maps to an LED's range, and how an LED's max_brightness file is read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every mode writes and logs with LEDs of different maxima, and how it reads and keeps each
 // LED's max_brightness. Built against the objects of each mode, like led_modes_test: a mode whose
 // build fixes the maximum (the default one, 255) shows its own levels whatever the LEDs' files

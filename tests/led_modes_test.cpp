@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each LED mode writes for the same requests, from one table: this program is built once
 // against the objects of each mode (QORLIGHT_LED_MODE_NAME names it in `kLedModes`), so every
 // mode is checked in every build, whatever mode the build ships.

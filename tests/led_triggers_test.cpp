@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer of the build that selects kernel triggers, below the requests that led_modes_test.cpp
 // tables for every mode: one channel's settings and faults, and a trigger file that held text
 // before. The tree starts without trigger files: the library creates them as any missing file.

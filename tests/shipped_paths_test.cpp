@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped library against the real LED class paths of the configured LED mode: /sys/class is
 // replaced by a tmpfs in a mount namespace of this process alone, so the test needs root (or
 // CAP_SYS_ADMIN) and is skipped without it. It includes only the public header (and the tests'

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the concurrency
 # tests under ThreadSanitizer (presets asan and tsan). Any sanitizer report fails its test and so
 # the stage; the count of reports found in the test output is printed for each.

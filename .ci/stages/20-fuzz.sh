@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the library of every LED build mode against the reference model (fuzz/), and the
 # simulator's request language and session (sim/fuzz/), each from its committed seed corpus, until
 # each fuzzer has made its executions: the library FUZZ_TOTAL (1,000,000) over all modes, shared

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # clang-tidy with the curated checks of .clang-tidy (and the folders' own .clang-tidy) on every
 # source file of the library, the simulator, the development LED tree, the fuzz targets, the
 # benchmark and qorlight-check, but the tests, compiled as the ci preset compiles it (its

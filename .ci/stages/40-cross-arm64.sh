@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-builds the project for arm64 (aarch64) with Debian's cross toolchain and runs the whole
 # test suite under qemu-aarch64, GoogleTest built for the target from /usr/src/googletest. Prints
 # the pass count; fails when the build is not for arm64 or any test fails.

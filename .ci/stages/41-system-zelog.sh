@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the library against a platform libzelog.so (-DQORLIGHT_SYSTEM_ZELOG=ON) instead of the
 # stand-in, and runs the tests such a build has: headers, staged install without RPATH, both
 # consumer projects and the Debian packages. The "platform library" is the stand-in built apart,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
 # build's own mode and runs the tests of what follows the configured mode: the simulator's tests (label sim) and the shipped library on the real LED class
 # paths (shipped_paths_test). Everything else tests every mode in every build. Prints each mode's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The library as a device build takes it, and its Debian packages on this machine:
 #   1. configures and builds the library alone (QORLIGHT_BUILD_TESTS/SIM/BENCH=OFF) with
 #      GoogleTest, Google Benchmark, CLI11 and Threads disabled for find_package, and checks that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the binary interface of libqorlight.so against the committed baseline
 # abi/<SONAME>.abi (libabigail's abidw XML) with abidiff, on a RelWithDebInfo build of the
 # library alone. Any change abidiff reports fails the stage with its report, except added

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI stage: the library on a real kernel's LED class, in a qemu VM (tests/kernel/run_vm.sh), in
 # every LED mode; TCG, so no KVM is needed. Installs what it needs; where qemu or the Debian
 # kernel cannot be had it says so and skips. Bounded: run_vm.sh took 314 s with 4 build jobs on

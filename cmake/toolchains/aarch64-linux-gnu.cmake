@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-build for 64-bit Arm Linux with Debian's cross toolchain (g++-aarch64-linux-gnu). Programs
 # built for the target, test programs included, run under qemu-user with the target's libraries
 # from the toolchain's sysroot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an LED file holds before any call writes it, and the ways a file can be broken: one
 // vocabulary for the tests' `LedTree` and the fuzzer's own tree.
 #ifndef QORLIGHT_DEVTOOLS_LED_TREE_FILE_FAULT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "led_tree/led_file_ops.h"
 
 #include <fcntl.h>

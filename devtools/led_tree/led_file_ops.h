@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations on one file of a simulated LED tree that the simulator and the tests share. A
 // path is relative to the working directory and resolved beneath it one directory at a time,
 // following no link (a read may pass directory links, see `DirectoryLinks`). None follows a link

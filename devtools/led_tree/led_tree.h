@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simulated LED class tree for one test or benchmark process: sys/class/leds with the files of
 // one LED mode (by default red, green and blue with their brightness, delay_on and delay_off
 // files), in a fresh directory that becomes the working directory for the tree's lifetime.

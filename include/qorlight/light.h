@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interface of the light operations.
 #ifndef QORLIGHT_LIGHT_H
 #define QORLIGHT_LIGHT_H

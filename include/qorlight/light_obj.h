@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's one light object: the light table and the light operations.
 #ifndef QORLIGHT_LIGHT_OBJ_H
 #define QORLIGHT_LIGHT_OBJ_H

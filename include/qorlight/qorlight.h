@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qorlight: driver library for the RGB indicator LED. Include this header for the whole API.
 //
 // The four functions below are what a light service calls. Each one forwards to the operation of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status codes every operation of the library returns. A status is a plain value: the
 // library keeps no last error, so a status means the same on every thread. Each failure has been
 // logged through the platform log service before its status is returned.

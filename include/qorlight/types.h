@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records that cross the library's boundary: light descriptions, colors and flash effects.
 //
 // All records are plain values. `T{}` (and a default-initialised `T`) is all zero; only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log service stand-in: formats records for real, prints them to standard error and keeps
 // them for tests on request. All state sits behind one mutex, so every call is thread-safe.
 // Where standard error is the systemd journal's stream, each line starts with the syslog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's fuzz target. An input is a request script as `qorlight-sim run` reads it: its
 // lines, split by the simulator's line reader, go through the request parser and then, in one
 // session, through the library onto the simulator's own LED tree. Beyond no crash, sanitizer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built qorlight-sim as a user does, in a temporary directory of its own.
 #include <fcntl.h>
 #include <gmock/gmock.h>

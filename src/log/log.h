@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's diagnostic log helper: one record per message, sent to the platform log service.
 #ifndef QORLIGHT_SRC_LOG_LOG_H
 #define QORLIGHT_SRC_LOG_LOG_H

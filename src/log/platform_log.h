@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calls of the platform log service library, libzelog.so, with their platform signatures.
 #ifndef QORLIGHT_SRC_LOG_PLATFORM_LOG_H
 #define QORLIGHT_SRC_LOG_PLATFORM_LOG_H

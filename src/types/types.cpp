@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qorlight/types.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when an ELF file installed in STAGE has an RPATH or RUNPATH entry (read with READELF), or
 # when the stage holds no shared library at all.
 file(GLOB_RECURSE installed LIST_DIRECTORIES false "${STAGE}/*")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build in BUILD_DIR into STAGE, emptied first, the way a device build takes the
 # library: `cmake --install BUILD_DIR --prefix STAGE`.
 file(REMOVE_RECURSE "${STAGE}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A light service in miniature, built outside the project against an installed qorlight: lists
 // the lights and checks what comes back. Exits 0 only for status 0 and exactly the battery light
 // {1, 1, 2} and the notification light {2, 1, 2}, in either order.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiles SOURCE into PROGRAM with the README's pkg-config recipe for a stage,
 #   libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' build/release/CMakeCache.txt)
 #   export PKG_CONFIG_PATH="$STAGE/$libdir/pkgconfig"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails the configuration unless the qorlight subproject in `source_dir` builds, as part of the
 # outside project's build, the library and the log stand-in and nothing else: none of the tests,
 # the simulator, the benchmark or the sim variant of the library.

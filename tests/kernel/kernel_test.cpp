@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs inside the test VM: loads the qorlight_test_leds module with the LEDs of the mode the
 // linked library was configured for (led_tree/configured_led_mode.h), drives the library on the
 // kernel's own LED class, and checks the outcome through sysfs and the module's log of what the

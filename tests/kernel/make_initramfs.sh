@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the initramfs of the kernel VM test: static busybox, the init script, the test LED
 # module, the kernel's LED modules it needs (the timer trigger, the multicolor class), each
 # build's test program with its shared libraries, and the runs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The kernel VM test: builds the test LED module against the headers of the installed Debian
 # kernel, builds the library and the test program once per build below (each LED mode and a few
 # more settings), boots that kernel in qemu (TCG) with an initramfs holding them, makes each

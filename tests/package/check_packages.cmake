@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages with `cpack -G DEB` (configuration CPACK_CONFIG) into OUT, lists each
 # with `dpkg-deb -c` and fails unless each holds exactly the files it should, under the names and
 # with the dependencies Debian expects: the libraries stripped, with their debug information in

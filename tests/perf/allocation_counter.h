@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the heap allocations of this process. Linking allocation_counter.cpp replaces malloc and
 // its relatives for the whole process, so every allocation is seen: operator new, the standard
 // library's and the shared libraries' own, which all end in malloc.

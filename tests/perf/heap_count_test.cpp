@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap allocations per library call, counted in the whole process while the call runs (the log
 // service's own allocations aside, see log_service_passthrough.cpp). Each call is made once
 // before it is counted, so that the shared light object already exists.

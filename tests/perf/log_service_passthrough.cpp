@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands between the library and the log service in the heap-count test: the service's own
 // allocations (the stand-in formats into a std::string and keeps records in a vector) are the
 // platform's, not the library's, so they are left uncounted. The record still reaches the real

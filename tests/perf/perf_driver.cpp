@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the benchmark's calls one at a time, for tools that watch a whole process.
 //
 //   perf_driver trace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System calls per library call, from a trace of every system call the driver makes (strace -f,
 // no filter): what happens between a call's two markers is all the call does in the kernel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the shipped library LIBRARY carries the hardening expected of it, read off the
 # library itself with readelf:
 #   - full RELRO: a GNU_RELRO segment, and BIND_NOW so that it covers the GOT as well;

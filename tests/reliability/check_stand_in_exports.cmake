@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the dynamic symbols defined by the log stand-in LIBRARY are exactly the functions
 # declared in HEADERS (its C interface and its test controls): a C++ symbol, such as a standard
 # library template instance, must not become part of its binary interface. A declaration is a

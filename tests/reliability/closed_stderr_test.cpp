@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In a process started with standard error closed, the first file the process opens gets
 // descriptor 2. Records logged by one thread while another has an LED file open must not land in
 // that file. The test starts this program again with descriptor 2 closed (through the emulator in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads calling turn-on, multi-color turn-on and turn-off of both lights at once, in bursts.
 // Every request tells who made it: battery requests use odd grey levels, notification requests
 // even ones, and a blinking request's times carry its level. After every burst the LED files must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every LED file broken in every way, under each operation that writes LED files. What the call
 // returns, logs and writes follows from one rule: the operation makes its planned writes in order,
 // and a turn-on stops at the first write that meets a broken file, while a turn-off makes every

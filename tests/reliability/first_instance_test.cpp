@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared light object is built once even when the first calls of a process race. Each round
 // runs in a process of its own (a death test forked from a parent that never calls the library),
 // where many threads make their first call of the library at the same moment through every entry

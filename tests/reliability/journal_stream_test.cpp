@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the log stand-in's standard error is the systemd journal's stream, each record's line
 // starts with the syslog priority of its level, as sd-daemon(3) describes; elsewhere it does not.
 // The stream is recognised at load, so the test starts this program again with standard error on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log stand-in keeps serving after exit() has begun: an atexit handler registered before the
 // stand-in's first call runs after every destructor registered by that call, and it must still
 // log and read back what it captured.

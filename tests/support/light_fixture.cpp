@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/light_fixture.h"
 
 #include "qorlight/status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the tests that drive the library: a fresh LED tree in the working directory, the
 // battery light off, and the log captured from the first call of the test on.
 #ifndef QORLIGHT_TESTS_SUPPORT_LIGHT_FIXTURE_H

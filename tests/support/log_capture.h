@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Captures the log stand-in's records for one test, with the switches at their defaults.
 #ifndef QORLIGHT_TESTS_SUPPORT_LOG_CAPTURE_H
 #define QORLIGHT_TESTS_SUPPORT_LOG_CAPTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/unprivileged_user.h"
 
 #include <fcntl.h>

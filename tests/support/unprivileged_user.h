@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs part of a test as the unprivileged user nobody, for checks that root's privileges would
 // defeat (root writes a file of mode 0444 all the same).
 #ifndef QORLIGHT_TESTS_SUPPORT_UNPRIVILEGED_USER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/write_recorder.h"
 
 #include <sys/inotify.h>

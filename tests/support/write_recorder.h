@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records, through inotify, which LED files were written and closed, in the order it happened.
 #ifndef QORLIGHT_TESTS_SUPPORT_WRITE_RECORDER_H
 #define QORLIGHT_TESTS_SUPPORT_WRITE_RECORDER_H

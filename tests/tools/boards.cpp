@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/boards.h"
 
 #include <unistd.h>

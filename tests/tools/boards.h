@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of boards that the discovery and qorlight-check tests share: the layouts of real
 // boards' mainline device trees and downstream kernels, and the faults a maker meets on them.
 #ifndef QORLIGHT_TESTS_TOOLS_BOARDS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Discovery of the RGB indicator, called as the library and qorlight-check call it: the kernel's
 // LED names taken apart, and the pick on each board of the table.
 #include "light/led/led_discovery.h"

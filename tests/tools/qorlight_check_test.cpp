@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qorlight-check as a maker runs it: its report, JSON and udev rule on each board of the table,
 // its exit status, and its usage errors.
 #include <fcntl.h>

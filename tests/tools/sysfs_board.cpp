@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/sysfs_board.h"
 
 #include <sys/stat.h>

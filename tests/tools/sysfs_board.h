@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simulated LED class directory of one board for the discovery and qorlight-check tests: each
 // LED class device with the files a stock kernel shows (brightness, max_brightness, trigger; a
 // multicolor one's multi_index and multi_intensity; no delay files, as without the timer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What qorlight-check finds out about a board: the LED class devices with the facts a maker
 // needs, the indicator that the library's discovery picks, the settings of a fixed build for it,
 // and every problem (with its path and the system's error text) and warning on the way.

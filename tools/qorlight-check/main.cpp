@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qorlight-check: tells a device maker which RGB indicator the board offers, how to build
 // qorlight for it, and what keeps the library from lighting it. Run it as the light service's
 // user. Exit status: 0 when an indicator is found and every existing file it needs is writable,

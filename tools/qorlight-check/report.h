@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two forms of qorlight-check's report: text for a person, JSON for scripts (its keys are
 // documented in qorlight-check.1). Both say the same facts.
 #ifndef QORLIGHT_TOOLS_QORLIGHT_CHECK_REPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "udev_rule.h"
 
 #include <grp.h>

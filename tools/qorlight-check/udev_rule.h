@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The udev rule that qorlight-check --udev-rule prints: write access for a group to the files
 // that the library writes on the board's indicator.
 #ifndef QORLIGHT_TOOLS_QORLIGHT_CHECK_UDEV_RULE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED writer: what the light operations call to show a color or to darken the LEDs. Each
 // build has one writer, chosen at configure time (cmake/QorlightLedMode.cmake): three separate
 // LED class devices (separate_leds.cpp) or one multicolor LED class device (multicolor_led.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "light/led/led_discovery.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the RGB indicator among the LED class devices of a board, from their names and their
 // multi_index files alone. The library runs it once, at its first call that writes, and the board
 // check tool (qorlight-check) runs it to tell a maker what a board has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file writes of LED class files, shared by the LED writers.
 //
 // Every write runs on the caller's thread, opens the file, replaces its content and closes it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "light/led/led_maximum.h"
 
 #include "light/led/led_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a color byte maps to an LED's own range, and each LED's maximum.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_MAXIMUM_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_MAXIMUM_H

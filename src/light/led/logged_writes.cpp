@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED writers' writes of one file each, with the record that a failed write logs.
 #include "light/led/led_file.h"
 #include "log/log.h"

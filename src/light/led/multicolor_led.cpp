@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED writer for one multicolor LED class device: the color goes to multi_intensity, one
 // intensity per sub-LED, and brightness scales them all, so a whole color is one update of one
 // device.

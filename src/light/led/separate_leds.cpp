@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "light/led/separate_leds.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The LED writer for three separate LED class devices, red, green and blue, one channel at a time.
 #ifndef QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H
 #define QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H

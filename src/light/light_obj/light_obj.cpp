@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qorlight/light_obj.h"
 
 #include "light/light_obj/light_state.h"

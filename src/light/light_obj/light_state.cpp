@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "light/light_obj/light_state.h"
 
 namespace qorlight::detail {

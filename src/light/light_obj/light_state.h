@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the light operations share across calls, and the lock that serialises them.
 #ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H
 #define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_LIGHT_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "light/light_obj/turn_on.h"
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-light turn-on, for the operations that already hold the light lock.
 #ifndef QORLIGHT_SRC_LIGHT_LIGHT_OBJ_TURN_ON_H
 #define QORLIGHT_SRC_LIGHT_LIGHT_OBJ_TURN_ON_H

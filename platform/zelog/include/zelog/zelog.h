@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-in for the platform log service library libzelog.so.
 //
 // Declares the three calls of the platform library with their platform signatures. On a device the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test controls of the log service stand-in. Not part of the platform library: only tests, the
 // simulator and the benchmarks use them. Every call is thread-safe.
 #ifndef ZELOG_ZELOG_TEST_H
