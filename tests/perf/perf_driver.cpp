@@ -2,11 +2,11 @@
 // Makes the benchmark's calls one at a time, for tools that watch a whole process.
 //
 //   perf_driver trace
-//     The process's first call, a steady turn-on between the markers of
-//     "turn_on_steady/first_call"; then, for every scenario and writer ("library", and "floor"
-//     where the scenario writes files): one warm-up call, then one call between two marker system
-//     calls, access("/qorlight-perf-marker/begin/<scenario>/<writer>") and the same with "end", so
-//     that a system-call trace shows exactly what one call does.
+//     The process's first call that lights the LEDs (after a get_info), a steady turn-on between
+//     the markers of "turn_on_steady/first_call"; then, for every scenario and writer ("library",
+//     and "floor" where the scenario writes files): one warm-up call, then one call between two
+//     marker system calls, access("/qorlight-perf-marker/begin/<scenario>/<writer>") and the same
+//     with "end", so that a system-call trace shows exactly what one call does.
 //   perf_driver repeat <scenario> <writer> <count>
 //     One warm-up call, then <count> calls inside repeat_calls(), the function to collect
 //     instruction counts in (valgrind --tool=callgrind --toggle-collect=...repeat_calls*).
@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "led_tree/led_tree.h"
+#include "qorlight/qorlight.h"
 #include "scenarios.h"
 #include "writers.h"
 #include "zelog/zelog_test.h"
@@ -36,8 +38,14 @@ void mark(const char* edge, const Scenario& scenario, const std::string& writer)
 }
 
 bool trace_every_call() {
-  // The process's first call, which lights every LED: where a build that reads each LED's
-  // maximum reads it.
+  // The process's first call that lights the LEDs, the light object already made: where a build
+  // that reads each LED's maximum reads it.
+  std::vector<QorLightInfo> lights;
+  lights.reserve(8);
+  if (get_info(lights) != kStatusSuccess) {
+    std::fprintf(stderr, "perf_driver: get_info failed\n");
+    return false;
+  }
   const Scenario& first = *find_scenario("turn_on_steady");
   mark("begin", first, "first_call");
   const bool first_succeeded = first.call_library() == first.expected_status;

@@ -57,8 +57,10 @@ std::map<std::string, Calls> trace_driver() {
     return {};
   }
   const std::string output = directory + "/trace";
-  const std::string command = std::string(QORLIGHT_STRACE) + " -f -qq -s 256 -o '" + output +
-                              "' '" + QORLIGHT_PERF_DRIVER + "' trace";
+  // LeakSanitizer cannot run under ptrace; the count does not need it.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(QORLIGHT_STRACE) +
+                              " -f -qq -s 256 -o '" + output + "' '" + QORLIGHT_PERF_DRIVER +
+                              "' trace";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << command;
 
