@@ -20,7 +20,8 @@ for preset in asan tsan; do
   reports=$(grep -cE "ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|runtime error:" "$log" || true)
   echo "${preset}: ${reports} sanitizer reports"
   if [ "$status" -ne 0 ] || [ "$reports" -ne 0 ]; then
-    grep -E -A30 "Sanitizer|runtime error:|Failed|\\*\\*\\*" "$log" | head -n 120
+    # head may end the grep early: the stage fails with 1 all the same.
+    grep -E -A30 "Sanitizer|runtime error:|Failed|\\*\\*\\*" "$log" | head -n 120 || true
     exit 1
   fi
 done

@@ -84,7 +84,10 @@ for package in "${packages[@]}"; do
   dpkg -L "$package" >>"$work/installed-files"
 done
 echo "installed with dpkg: $(sort -u "$work/installed-files" | wc -l) paths"
-ldconfig -p | grep -q "libqorlight\.so\.1 " ||
+# The cache is read whole first: grep -q ends at its first match, and in a pipeline under
+# pipefail the writer's SIGPIPE would then fail the check.
+cache=$(ldconfig -p)
+grep -q "libqorlight\.so\.1 " <<<"$cache" ||
   { echo "no libqorlight.so.1 in the loader's cache: the ldconfig trigger did not run" >&2; exit 1; }
 echo "ldconfig trigger: the loader's cache lists libqorlight.so.1"
 
