@@ -49,8 +49,8 @@ std::string max_brightness_help() {
          "tree keeps its own";
 }
 
-// Checks --max-brightness for CLI11: the error, or empty when `spec` is good.
-std::string check_max_brightness(const std::string& spec) {
+// Checks --max-brightness for CLI11: the error, or empty when `setting` is good.
+std::string check_max_brightness(const std::string& setting) {
   if (!qorlight::sim::kReadsMaxima) {
     return "this build fixes every LED's max_brightness at " +
            std::to_string(qorlight::sim::kSimMode.max_brightness) +
@@ -58,7 +58,7 @@ std::string check_max_brightness(const std::string& spec) {
   }
   qorlight::sim::Maxima maxima;
   std::string error;
-  return qorlight::sim::parse_maxima(spec, qorlight::sim::led_directories(), maxima, error)
+  return qorlight::sim::parse_maxima(setting, qorlight::sim::led_directories(), maxima, error)
              ? std::string()
              : error;
 }

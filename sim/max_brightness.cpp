@@ -48,16 +48,16 @@ std::string names_of(const std::vector<std::string>& leds) {
 
 }  // namespace
 
-bool parse_maxima(std::string_view spec, const std::vector<std::string>& leds, Maxima& maxima,
+bool parse_maxima(std::string_view setting, const std::vector<std::string>& leds, Maxima& maxima,
                   std::string& error) {
   maxima.clear();
   for (const std::string& led : leds) {
     maxima[led] = kDefaultMaximum;
   }
-  if (spec.find('=') == std::string_view::npos) {
-    const std::optional<int32_t> all = whole_maximum(spec);
+  if (setting.find('=') == std::string_view::npos) {
+    const std::optional<int32_t> all = whole_maximum(setting);
     if (!all) {
-      error = quoted(spec) + " is not a maximum: give " + kMaximumForm +
+      error = quoted(setting) + " is not a maximum: give " + kMaximumForm +
               " for every LED, or LED=MAX pairs separated by commas";
       return false;
     }
@@ -67,7 +67,7 @@ bool parse_maxima(std::string_view spec, const std::vector<std::string>& leds, M
     return true;
   }
   std::vector<std::string_view> given;
-  for (const std::string_view pair : split(spec, ',')) {
+  for (const std::string_view pair : split(setting, ',')) {
     const std::size_t equals = pair.rfind('=');
     const std::string_view led = pair.substr(0, equals == std::string_view::npos ? 0 : equals);
     const auto known = maxima.find(led);

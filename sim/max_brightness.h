@@ -22,12 +22,12 @@ inline constexpr int32_t kLargestMaximum = 2147483647;
 /// Each LED's max_brightness by LED directory ("red", "rgb:status").
 using Maxima = std::map<std::string, int32_t, std::less<>>;
 
-/// Reads `spec`, the value of --max-brightness: one maximum for every LED of `leds` ("511"), or
+/// Reads `setting`, the value of --max-brightness: one maximum for every LED of `leds` ("511"), or
 /// LED=MAX pairs separated by commas ("red=1,green=192,blue=511"), each LED of `leds` at most
 /// once, the others at kDefaultMaximum. A maximum is decimal digits from 1 to kLargestMaximum.
 /// False with `error` set (quoting the offending part) for anything else; `maxima` then holds
 /// every LED of `leds`.
-bool parse_maxima(std::string_view spec, const std::vector<std::string>& leds, Maxima& maxima,
+bool parse_maxima(std::string_view setting, const std::vector<std::string>& leds, Maxima& maxima,
                   std::string& error);
 
 /// The maximum in a max_brightness file's content: decimal digits with an optional line end,

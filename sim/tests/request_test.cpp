@@ -181,7 +181,7 @@ const std::vector<std::string> kNamed = {"red:status", "green:status", "blue:sta
 const std::vector<std::string> kDevice = {"rgb:status"};
 
 struct MaximaCase {
-  std::string spec;
+  std::string setting;
   const std::vector<std::string>* leds;
   Maxima maxima;  ///< empty when refused
   std::string error;
@@ -192,7 +192,7 @@ class MaximaParseTest : public ::testing::TestWithParam<MaximaCase> {};
 TEST_P(MaximaParseTest, TakesOneMaximumForAllOrOnePerLed) {
   Maxima maxima;
   std::string error;
-  const bool parsed = parse_maxima(GetParam().spec, *GetParam().leds, maxima, error);
+  const bool parsed = parse_maxima(GetParam().setting, *GetParam().leds, maxima, error);
   EXPECT_EQ(error, GetParam().error);
   EXPECT_EQ(parsed, GetParam().error.empty());
   if (parsed) {
