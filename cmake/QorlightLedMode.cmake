@@ -7,6 +7,10 @@
 #   multicolor LED            one multicolor LED class device, QORLIGHT_LED_MULTICOLOR, with
 #                             multi_intensity in QORLIGHT_LED_MULTICOLOR_INDEX order, brightness,
 #                             trigger, delay_on, delay_off
+#   discovered LEDs           QORLIGHT_LED_DISCOVER: whichever RGB indicator the library finds
+#                             under /sys/class/leds at its first call that writes, three separate
+#                             LEDs written trigger-aware or one multicolor LED, for one build that
+#                             serves boards of either kind (src/light/led/led_discovery.h)
 #
 # In either, QORLIGHT_LED_MAX_BRIGHTNESS says what each LED's max_brightness is: "auto" reads it
 # from the LED's max_brightness file at run time, a number fixes it for every LED of the build.
@@ -21,6 +25,9 @@
 # takes them from there.
 include_guard(GLOBAL)
 
+option(QORLIGHT_LED_DISCOVER
+  "Find the RGB indicator under /sys/class/leds at run time instead of naming its LED class devices here"
+  OFF)
 option(QORLIGHT_LED_TRIGGERS
   "Select each LED's kernel trigger (timer or none) before its writes, for LED drivers that offer delay_on and delay_off only with the timer trigger"
   OFF)
@@ -38,7 +45,7 @@ set(QORLIGHT_LED_MAX_BRIGHTNESS "" CACHE STRING
 
 # Every cache setting of the mode, with its default (for the -D settings of a mode below).
 set(QORLIGHT_LED_SETTINGS
-  "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
+  "QORLIGHT_LED_DISCOVER=OFF" "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
   "QORLIGHT_LED_BLUE=blue" "QORLIGHT_LED_MULTICOLOR=" "QORLIGHT_LED_MULTICOLOR_INDEX=red green blue"
   "QORLIGHT_LED_MAX_BRIGHTNESS=")
 
@@ -135,8 +142,11 @@ endfunction()
 #                     [MAX_BRIGHTNESS auto|<number>])
 # ROW adds it to the table of modes; TITLE gives the name a person reads ("named, trigger-aware";
 # the name by default); SETTINGS says that its parts are the cache settings above, which an error
-# then names. A recorded mode has
-#   QORLIGHT_LED_MODE_<name>_WRITER   separate, triggers or multicolor
+# then names. DISCOVER makes it a mode that finds its LEDs at run time: its LEDs are then those
+# that the tests' LED trees hold and that discovery must find there, written trigger-aware when
+# separate, with every maximum read (auto). A recorded mode has
+#   QORLIGHT_LED_MODE_<name>_WRITER   separate, triggers or multicolor: how its LEDs are written
+#   QORLIGHT_LED_MODE_<name>_DISCOVER TRUE when it finds its LEDs at run time, else FALSE
 #   QORLIGHT_LED_MODE_<name>_LEDS     the red, green and blue devices (a multicolor one thrice)
 #   QORLIGHT_LED_MODE_<name>_INDEX    the colors in multi_intensity order (red green blue for
 #                                     separate LEDs)
@@ -145,7 +155,7 @@ endfunction()
 #   QORLIGHT_LED_MODE_<name>_TITLE
 # as global properties; the rows' names are the global property QORLIGHT_LED_MODES.
 function(qorlight_led_mode)
-  cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE"
+  cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE;DISCOVER"
                         "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX;MAX_BRIGHTNESS" "LEDS")
   if(NOT mode_NAME MATCHES "^[a-z][a-z0-9_]*$")
     message(FATAL_ERROR "qorlight_led_mode: NAME \"${mode_NAME}\" must be lower case letters, digits and \"_\"")
@@ -166,6 +176,15 @@ function(qorlight_led_mode)
     endforeach()
   endif()
 
+  if(mode_DISCOVER)
+    if(DEFINED mode_MAX_BRIGHTNESS AND NOT mode_MAX_BRIGHTNESS STREQUAL "auto")
+      message(FATAL_ERROR "qorlight_led_mode(${mode_NAME}): a DISCOVER mode reads every maximum")
+    endif()
+    if(mode_SEPARATE AND NOT mode_TRIGGERS)
+      message(FATAL_ERROR "qorlight_led_mode(${mode_NAME}): a DISCOVER mode writes separate LEDs trigger-aware (TRIGGERS ON)")
+    endif()
+    set(mode_MAX_BRIGHTNESS auto)
+  endif()
   if(mode_SEPARATE)
     list(LENGTH mode_LEDS count)
     if(NOT count EQUAL 3)
@@ -214,6 +233,17 @@ function(qorlight_led_mode)
   if(DEFINED mode_MAX_BRIGHTNESS)
     set(setting_QORLIGHT_LED_MAX_BRIGHTNESS "${mode_MAX_BRIGHTNESS}")
   endif()
+  if(mode_DISCOVER)
+    # The build names no LED: its settings are the defaults but this one.
+    foreach(setting IN LISTS QORLIGHT_LED_SETTINGS)
+      string(REGEX REPLACE "=.*" "" setting "${setting}")
+      unset(setting_${setting})
+    endforeach()
+    set(setting_QORLIGHT_LED_DISCOVER ON)
+    set(discover TRUE)
+  else()
+    set(discover FALSE)
+  endif()
   # Every setting is given, its default where the mode has none, so that a build directory
   # configured before in another mode keeps nothing of it.
   set(options "")
@@ -226,7 +256,7 @@ function(qorlight_led_mode)
     endif()
   endforeach()
 
-  foreach(field WRITER LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
+  foreach(field WRITER DISCOVER LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
     string(TOLOWER ${field} variable)
     if(field STREQUAL "LEDS" OR field STREQUAL "TITLE")
       set(variable mode_${field})
@@ -238,22 +268,30 @@ function(qorlight_led_mode)
   endif()
 endfunction()
 
-# Sets `out` to the field `field` (WRITER, LEDS, INDEX, OPTIONS, TITLE) of the recorded mode.
+# Sets `out` to the field `field` (WRITER, DISCOVER, LEDS, INDEX, OPTIONS, TITLE) of the recorded
+# mode.
 function(qorlight_led_mode_field out mode field)
   get_property(value GLOBAL PROPERTY QORLIGHT_LED_MODE_${mode}_${field})
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
 # Generates `header`, the LED file table of the recorded mode `mode` for LED class devices under
-# `led_root`, and sets `out_writer` to the LED writer source (relative to src/) that goes with it.
+# `led_root`, and sets `out_writer` to the sources of the LED writer that goes with it (relative to
+# src/).
 function(qorlight_generate_led_files header out_writer led_root mode)
   qorlight_led_mode_field(writer ${mode} WRITER)
+  qorlight_led_mode_field(discover ${mode} DISCOVER)
   qorlight_led_mode_field(leds ${mode} LEDS)
   qorlight_led_mode_field(index ${mode} INDEX)
   qorlight_led_mode_field(max_brightness ${mode} MAX_BRIGHTNESS)
   qorlight_max_brightness_value(QORLIGHT_LED_MAX_BRIGHTNESS_VALUE "${max_brightness}")
   qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
-  if(writer STREQUAL "multicolor")
+  if(discover)
+    configure_file("${PROJECT_SOURCE_DIR}/src/light/led/discovered_led_files.h.in" "${header}"
+                   @ONLY)
+    set(${out_writer} light/led/discovered_leds.cpp light/led/led_discovery.cpp
+        light/led/separate_leds.cpp light/led/multicolor_led.cpp PARENT_SCOPE)
+  elseif(writer STREQUAL "multicolor")
     list(GET leds 0 device)
     qorlight_c_string(QORLIGHT_LED_MULTICOLOR_NAME "${device}")
     set(shift_of_red 16)
@@ -267,7 +305,7 @@ function(qorlight_generate_led_files header out_writer led_root mode)
     list(JOIN index " " QORLIGHT_LED_MULTICOLOR_INDEX_TEXT)
     configure_file("${PROJECT_SOURCE_DIR}/src/light/led/multicolor_led_files.h.in" "${header}"
                    @ONLY)
-    set(${out_writer} light/led/multicolor_led.cpp PARENT_SCOPE)
+    set(${out_writer} light/led/fixed_multicolor_led.cpp light/led/multicolor_led.cpp PARENT_SCOPE)
   else()
     foreach(color RED GREEN BLUE)
       list(POP_FRONT leds name)
@@ -280,7 +318,7 @@ function(qorlight_generate_led_files header out_writer led_root mode)
     endif()
     configure_file("${PROJECT_SOURCE_DIR}/src/light/led/separate_led_files.h.in" "${header}"
                    @ONLY)
-    set(${out_writer} light/led/separate_leds.cpp PARENT_SCOPE)
+    set(${out_writer} light/led/fixed_separate_leds.cpp light/led/separate_leds.cpp PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -300,8 +338,14 @@ function(qorlight_led_mode_initializer out mode)
   qorlight_led_mode_field(leds ${mode} LEDS)
   qorlight_led_mode_field(index ${mode} INDEX)
   qorlight_led_mode_field(title ${mode} TITLE)
+  qorlight_led_mode_field(discover ${mode} DISCOVER)
   qorlight_led_mode_field(max_brightness ${mode} MAX_BRIGHTNESS)
   qorlight_max_brightness_value(max_brightness "${max_brightness}")
+  if(discover)
+    set(discovers true)
+  else()
+    set(discovers false)
+  endif()
   set(column_of_separate kSeparate)
   set(column_of_triggers kTriggers)
   set(column_of_multicolor kMulticolor)
@@ -313,13 +357,31 @@ function(qorlight_led_mode_initializer out mode)
   list(JOIN quoted ", " leds_text)
   list(JOIN index "\", \"" index_text)
   qorlight_c_string(title "${title}")
-  set(${out} "{\"${mode}\", \"${title}\", ${column_of_${writer}}, {${leds_text}}, {\"${index_text}\"}, ${max_brightness}}"
+  set(${out} "{\"${mode}\", \"${title}\", ${column_of_${writer}}, {${leds_text}}, {\"${index_text}\"}, ${max_brightness}, ${discovers}}"
       PARENT_SCOPE)
 endfunction()
 
 # The build's own mode, derived once from the settings, as the mode "configured". A wrong setting
 # stops here with a message naming it, rather than as a broken build or device.
-if(QORLIGHT_LED_MULTICOLOR STREQUAL "")
+#
+# A build that discovers its LEDs names none: each setting that would name or fix them is refused,
+# as it would be ignored. Its recorded LEDs are those of the table's row "discover", the LEDs that
+# the tests' and the simulator's trees give it to find.
+set(hint "configure this build directory again with --fresh, or give each LED mode a build directory of its own")
+if(QORLIGHT_LED_DISCOVER)
+  foreach(default IN LISTS QORLIGHT_LED_SETTINGS)
+    string(REGEX REPLACE "=.*" "" setting "${default}")
+    string(REGEX REPLACE "^[^=]*=" "" value "${default}")
+    if(setting STREQUAL "QORLIGHT_LED_DISCOVER" OR "${${setting}}" STREQUAL value
+       OR (setting STREQUAL "QORLIGHT_LED_MAX_BRIGHTNESS" AND "${${setting}}" STREQUAL "auto"))
+      continue()
+    endif()
+    message(FATAL_ERROR "${setting} is "${${setting}}" with QORLIGHT_LED_DISCOVER: a build that discovers its LEDs names none and reads every maximum, and drives separate LEDs trigger-aware; leave ${setting} at its default, or leave QORLIGHT_LED_DISCOVER OFF for a build of fixed LEDs (if it is left from an earlier configure: ${hint})")
+  endforeach()
+  qorlight_led_mode(NAME configured TITLE discover SETTINGS DISCOVER
+    SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
+  set(QORLIGHT_LED_MODE_DESCRIPTION "the RGB indicator found under /sys/class/leds at the first call that writes (QORLIGHT_LED_DISCOVER ON)")
+elseif(QORLIGHT_LED_MULTICOLOR STREQUAL "")
   if(QORLIGHT_LED_RED STREQUAL "red" AND QORLIGHT_LED_GREEN STREQUAL "green"
      AND QORLIGHT_LED_BLUE STREQUAL "blue")
     set(title default)
@@ -337,7 +399,6 @@ if(QORLIGHT_LED_MULTICOLOR STREQUAL "")
 else()
   # A setting of separate LEDs that differs from its default here is most often one kept from an
   # earlier configure of this build directory in another mode.
-  set(hint "configure this build directory again with --fresh, or give each LED mode a build directory of its own")
   if(QORLIGHT_LED_TRIGGERS)
     message(FATAL_ERROR "QORLIGHT_LED_TRIGGERS is ON with QORLIGHT_LED_MULTICOLOR: the multicolor LED build always selects the device's trigger; leave QORLIGHT_LED_TRIGGERS OFF (if it is left from an earlier configure: ${hint})")
   endif()
@@ -377,16 +438,28 @@ qorlight_led_mode(ROW NAME named SEPARATE LEDS red:status green:status blue:stat
 qorlight_led_mode(ROW NAME named_triggers TITLE "named, trigger-aware"
                   SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
 qorlight_led_mode(ROW NAME multicolor MULTICOLOR rgb:status INDEX "green blue red")
+# The build that discovers its LEDs, once with each kind of indicator to find: both rows are the
+# same build (-DQORLIGHT_LED_DISCOVER=ON) tested on different trees. The multicolor LED's index is
+# that of a Qualcomm LPG device tree.
+qorlight_led_mode(ROW NAME discover TITLE "discover, finding named separate LEDs" DISCOVER
+                  SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
+qorlight_led_mode(ROW NAME discover_multicolor TITLE "discover, finding a multicolor LED" DISCOVER
+                  MULTICOLOR rgb:status INDEX "blue green red")
 get_property(QORLIGHT_LED_MODES GLOBAL PROPERTY QORLIGHT_LED_MODES)
 
 # Writes the table to `file` for the scripts (the CI stages, the kernel VM runner): a line per
 # mode, its fields separated by tabs: the name, the title, the writer (separate, triggers or
-# multicolor), then each -D setting that makes it a build's own mode.
+# multicolor; discover for a mode that finds its LEDs), then each -D setting that makes it a
+# build's own mode.
 function(qorlight_write_led_modes file)
   set(text "")
   foreach(mode IN LISTS QORLIGHT_LED_MODES)
     qorlight_led_mode_field(title ${mode} TITLE)
     qorlight_led_mode_field(writer ${mode} WRITER)
+    qorlight_led_mode_field(discover ${mode} DISCOVER)
+    if(discover)
+      set(writer discover)
+    endif()
     qorlight_led_mode_field(options ${mode} OPTIONS)
     list(JOIN options "\t" options)
     string(APPEND text "${mode}\t${title}\t${writer}\t${options}\n")

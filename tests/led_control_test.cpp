@@ -101,7 +101,7 @@ TEST_P(LinkInPlaceTest, IsRefusedAndItsTargetStaysUntouched) {
   fs::create_symlink(target, path);
 
   EXPECT_EQ(write_int(path.c_str(), 255), -1);
-  EXPECT_EQ(set_bright_control(G_RED_LED, 255, 0, 0), -1);
+  EXPECT_EQ(set_bright_control(fixed_separate_leds(), G_RED_LED, 255, 0, 0), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"}}));
   std::error_code error;
   if (link.make_target_file) {
@@ -151,7 +151,7 @@ TEST_F(LedControlTest, WriteIntFailsWhenTheWriteItselfFails) {
 
 TEST_F(LedControlTest, ChannelOutOfRangeWritesNothing) {
   for (int32_t channel : {0, 4, -1}) {
-    EXPECT_EQ(set_bright_control(channel, 255, 500, 500), -1) << channel;
+    EXPECT_EQ(set_bright_control(fixed_separate_leds(), channel, 255, 500, 500), -1) << channel;
   }
   EXPECT_EQ(log.records(), std::vector<Record>(3, {kError, "set bright control parameter err"}));
   EXPECT_TRUE(writes.take().empty());
@@ -170,7 +170,8 @@ class BlinkConditionTest : public LedControlTest,
 
 TEST_P(BlinkConditionTest, DelaysAreWrittenOnlyWhenBothTimesArePositive) {
   const BlinkCase& blink = GetParam();
-  ASSERT_EQ(set_bright_control(G_BLUE_LED, 0, blink.on_time, blink.off_time), 0);
+  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_BLUE_LED, 0, blink.on_time, blink.off_time),
+            0);
   EXPECT_EQ(writes.take(), blink.written);
   EXPECT_EQ(tree.read("blue/brightness"), "0");
   EXPECT_EQ(tree.read("blue/delay_on"), blink.delay_on);
@@ -201,7 +202,7 @@ class ChannelFaultTest : public LedControlTest,
 
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
   tree.break_file(GetParam().broken, FileFault::kLinkToDevFull);
-  EXPECT_EQ(set_bright_control(G_GREEN_LED, 9, 200, 300), -1);
+  EXPECT_EQ(set_bright_control(fixed_separate_leds(), G_GREEN_LED, 9, 200, 300), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, GetParam().message}}));
   EXPECT_EQ(writes.take(), GetParam().written);
 }

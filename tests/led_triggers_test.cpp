@@ -17,6 +17,7 @@
 namespace qorlight::testing {
 namespace {
 
+using led::fixed_separate_leds;
 using led::G_BLUE_LED;
 using led::G_GREEN_LED;
 using led::G_RED_LED;
@@ -64,7 +65,8 @@ class ChannelWritesTest : public LedTriggersTest,
 
 TEST_P(ChannelWritesTest, EndsAnyBlinkAndWritesTheLevelBeforeABlinkStarts) {
   const ChannelCase& channel = GetParam();
-  ASSERT_EQ(set_bright_control(G_GREEN_LED, channel.brightness, channel.on_time, channel.off_time),
+  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_GREEN_LED, channel.brightness,
+                               channel.on_time, channel.off_time),
             0);
   expect_writes(channel.writes);
   EXPECT_TRUE(log.records().empty());
@@ -100,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LedTriggersTest, TriggerReplacesWhatTheFileHeld) {
   ASSERT_EQ(led::write_text(LedTree::path_of("red/trigger").c_str(), "[none] timer heartbeat"), 0);
   EXPECT_EQ(tree.read("red/trigger"), "[none] timer heartbeat");
-  ASSERT_EQ(set_bright_control(G_RED_LED, 5, 10, 20), 0);
+  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_RED_LED, 5, 10, 20), 0);
   EXPECT_EQ(tree.read("red/trigger"), "timer");
-  ASSERT_EQ(set_bright_control(G_RED_LED, 5, 0, 0), 0);
+  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_RED_LED, 5, 0, 0), 0);
   EXPECT_EQ(tree.read("red/trigger"), "none");
 }
 
@@ -120,7 +122,9 @@ class ChannelFaultTest : public LedTriggersTest, public ::testing::WithParamInte
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
   const FaultCase& fault = GetParam();
   tree.break_file(fault.broken, FileFault::kLinkToDevFull);
-  EXPECT_EQ(set_bright_control(G_BLUE_LED, fault.brightness, fault.on_time, fault.off_time), -1);
+  EXPECT_EQ(set_bright_control(fixed_separate_leds(), G_BLUE_LED, fault.brightness, fault.on_time,
+                               fault.off_time),
+            -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, fault.message}}));
   EXPECT_EQ(writes->take(), fault.written);
 }

@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 // read.
 constexpr LedMode kFixed511 = {
     "fixed", "fixed at 511", testing::kSeparate, {"red", "green", "blue"}, {"red", "green", "blue"},
-    511};
+    511,     false};
 
 // Levels out of each LED's maximum, and the color they show: level × 255 / max, rounded; a
 // multicolor sub-LED's level is brightness × intensity / max. The level column is as wide as the

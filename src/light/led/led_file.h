@@ -22,10 +22,10 @@ namespace qorlight::led {
 int32_t write_int(const char* path, int32_t value);
 
 /// Reads an LED's max_brightness from the file at `path` into `max`: decimal digits with an
-/// optional trailing newline, at most 11 bytes in all, from 1 to 2147483647. Returns 0, or -1 when the file cannot be
-/// opened (a symbolic link as the file itself is not followed, and an open that would wait fails
-/// at once) or read, or holds anything else; `max` is then left alone. Logs nothing and allocates
-/// nothing.
+/// optional trailing newline, at most 11 bytes in all, from 1 to 2147483647. Returns 0, or -1 when
+/// the file cannot be opened (a symbolic link as the file itself is not followed, and an open that
+/// would wait fails at once) or read, or holds anything else; `max` is then left alone. Logs
+/// nothing and allocates nothing.
 int32_t read_max_brightness(const char* path, int32_t& max);
 
 /// As `write_int`, with `text` ("timer", "255 0 128") as the new content.

@@ -18,11 +18,17 @@ constexpr int32_t level_of(uint32_t byte, int32_t max) {
   return level < 1 ? 1 : static_cast<int32_t>(level);
 }
 
-/// One LED's max_brightness where the build reads it (QORLIGHT_LED_MAX_BRIGHTNESS auto): read from
-/// the LED's max_brightness file by the first call that needs it and kept for the life of the
-/// process. Not thread-safe: the light operations that reach it hold the light lock.
+/// One LED's max_brightness: fixed by the build (QORLIGHT_LED_MAX_BRIGHTNESS), or, where the build
+/// reads it (auto), read from the LED's max_brightness file by the first call that needs it and
+/// kept for the life of the process. Not thread-safe: the light operations that reach it hold the
+/// light lock.
 class LedMaximum {
  public:
+  /// A maximum that is read when first needed.
+  constexpr LedMaximum() = default;
+  /// The maximum `fixed` (at least 1), or, for 0, one that is read when first needed.
+  constexpr explicit LedMaximum(int32_t fixed) : known_(fixed) {}
+
   /// Sets `max` to the maximum, reading `max_brightness_file` first when it is not known yet.
   /// False after logging "read max_brightness_file error" when the file cannot be read or holds
   /// no maximum; nothing is kept then, so the next call reads it again.

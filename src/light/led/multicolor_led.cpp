@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The LED writer for one multicolor LED class device: the color goes to multi_intensity, one
-// intensity per sub-LED, and brightness scales them all, so a whole color is one update of one
-// device.
+#include "light/led/multicolor_led.h"
+
 #include <array>
 #include <charconv>
 #include <cstddef>
 
 #include "light/led/led_control.h"
 #include "light/led/led_file.h"
-#include "light/led/led_files.h"
-#include "light/led/led_maximum.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
@@ -19,31 +16,20 @@ namespace {
 // "2147483647 2147483647 2147483647".
 constexpr std::size_t kMaxIntensitiesLength = 32;
 
-// Sets `max` to the LED's maximum: the build's, or the LED's own.
-bool max_of_led(int32_t& max) {
-  if constexpr (kMaxBrightness != 0) {
-    max = kMaxBrightness;
-    return true;
-  } else {
-    static LedMaximum led_maximum;  // constant-initialised, so without a guard
-    return led_maximum.get(kMulticolorFiles.max_brightness_file, max);
-  }
-}
-
 // The levels of the color's bytes on an LED of maximum `max`, in multi_index order, separated by
 // spaces ("255 0 128").
-bool write_intensities(uint32_t color, int32_t max) {
+bool write_intensities(const MulticolorLed& led, uint32_t color, int32_t max) {
   std::array<char, kMaxIntensitiesLength> text{};
   char* end = text.data();
-  for (std::size_t i = 0; i < kIntensityShifts.size(); ++i) {
+  for (std::size_t i = 0; i < led.intensity_shifts.size(); ++i) {
     if (i > 0) {
       *end++ = ' ';
     }
     end = std::to_chars(end, text.data() + text.size(),
-                        level_of((color >> kIntensityShifts[i]) & 0xFFU, max))
+                        level_of((color >> led.intensity_shifts[i]) & 0xFFU, max))
               .ptr;
   }
-  return write_text_or_log(kMulticolorFiles.multi_intensity_file,
+  return write_text_or_log(led.files.multi_intensity_file,
                            {text.data(), static_cast<std::size_t>(end - text.data())},
                            "write multi_intensity_file error");
 }
@@ -55,15 +41,16 @@ bool write_intensities(uint32_t color, int32_t max) {
 // intensity, the level of its byte, and none is asked for more than the maximum; written before
 // "timer", that is the blink's on level. Each delay write restarts the blink timer with the times
 // given so far.
-bool show_color(uint32_t color, int32_t on_time, int32_t off_time) {
-  const MulticolorFiles& files = kMulticolorFiles;
+bool show_color(MulticolorLed& led, uint32_t color, int32_t on_time, int32_t off_time) {
+  const MulticolorFiles& files = led.files;
   if ((color & kRgbMask) == 0) {
     // Brightness 0 also ends any trigger.
     return write_brightness(files.led_file, 0);
   }
   int32_t max = 0;
-  if (!max_of_led(max) || !write_trigger(files.trigger_file, "none") ||
-      !write_intensities(color, max) || !write_brightness(files.led_file, max)) {
+  if (!led.maximum.get(files.max_brightness_file, max) ||
+      !write_trigger(files.trigger_file, "none") || !write_intensities(led, color, max) ||
+      !write_brightness(files.led_file, max)) {
     return false;
   }
   return !blinks(on_time, off_time) ||
@@ -73,16 +60,17 @@ bool show_color(uint32_t color, int32_t on_time, int32_t off_time) {
 
 }  // namespace
 
-int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
-  if (!show_color(color, on_time, off_time)) {
+int32_t show_on_multicolor_led(MulticolorLed& led, uint32_t color, int32_t on_time,
+                               int32_t off_time) {
+  if (!show_color(led, color, on_time, off_time)) {
     log::print_log(log::LogLevel::kError, "operate G_RGB_LED error");
     return kStatusFailure;
   }
   return kStatusSuccess;
 }
 
-int32_t turn_off_leds() {
-  return write_brightness(kMulticolorFiles.led_file, 0) ? kStatusSuccess : kStatusFailure;
+int32_t darken_multicolor_led(const MulticolorLed& led) {
+  return write_brightness(led.files.led_file, 0) ? kStatusSuccess : kStatusFailure;
 }
 
 }  // namespace qorlight::led

@@ -5,18 +5,16 @@
 #include <cstddef>
 
 #include "light/led/led_file.h"
-#include "light/led/led_files.h"
-#include "light/led/led_maximum.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
 namespace {
 
-bool write_channel(const ChannelFiles& files, int32_t brightness, int32_t on_time,
-                   int32_t off_time) {
+bool write_channel(const ChannelFiles& files, bool selects_trigger, int32_t brightness,
+                   int32_t on_time, int32_t off_time) {
   const bool blinking = blinks(on_time, off_time);
-  if constexpr (kSelectsTrigger) {
+  if (selects_trigger) {
     // A brightness of 0 ends any trigger by itself. Else "none" first: it ends a running blink,
     // into which the kernel would take the new level only at its next on edge. The timer then
     // starts the blink at the level just written, and offers the delay files.
@@ -28,11 +26,9 @@ bool write_channel(const ChannelFiles& files, int32_t brightness, int32_t on_tim
            (!blinking ||
             (write_trigger(files.trigger_file, "timer") &&
              write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time)));
-  } else {
-    return write_brightness(files.led_file, brightness) &&
-           (!blinking ||
-            write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time));
   }
+  return write_brightness(files.led_file, brightness) &&
+         (!blinking || write_delays(files.delay_on_file, files.delay_off_file, on_time, off_time));
 }
 
 struct ColorChannel {
@@ -47,40 +43,32 @@ constexpr std::array<ColorChannel, 3> kColorChannels = {{
     {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
 }};
 
-// Sets `max` to the maximum of channel `index` (0 red): the build's, or the LED's own.
-bool max_of(std::size_t index, int32_t& max) {
-  if constexpr (kMaxBrightness != 0) {
-    max = kMaxBrightness;
-    return true;
-  } else {
-    // Red, green and blue, in channel order; constant-initialised, so without a guard.
-    static std::array<LedMaximum, 3> led_maxima;
-    return led_maxima[index].get(kChannelFiles[index].max_brightness_file, max);
-  }
-}
-
 }  // namespace
 
-int32_t set_bright_control(int32_t channel, int32_t brightness, int32_t on_time, int32_t off_time) {
+int32_t set_bright_control(const SeparateLeds& leds, int32_t channel, int32_t brightness,
+                           int32_t on_time, int32_t off_time) {
   if (channel < G_RED_LED || channel > G_BLUE_LED) {
     log::print_log(log::LogLevel::kError, "set bright control parameter err");
     return kStatusFailure;
   }
-  const ChannelFiles& files = kChannelFiles[static_cast<std::size_t>(channel - G_RED_LED)];
-  return write_channel(files, brightness, on_time, off_time) ? kStatusSuccess : kStatusFailure;
+  const ChannelFiles& files = leds.files[static_cast<std::size_t>(channel - G_RED_LED)];
+  return write_channel(files, leds.selects_trigger, brightness, on_time, off_time) ? kStatusSuccess
+                                                                                   : kStatusFailure;
 }
 
-int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
+int32_t show_on_separate_leds(SeparateLeds& leds, uint32_t color, int32_t on_time,
+                              int32_t off_time) {
   for (const ColorChannel& step : kColorChannels) {
     const auto index = static_cast<std::size_t>(step.channel - G_RED_LED);
     const uint32_t byte = (color >> step.shift) & 0xFFU;
-    // The maximum is needed, and read in `auto`, only for a lit channel.
+    // The maximum is needed, and read where the build reads it, only for a lit channel.
     int32_t max = 0;
-    if (byte != 0 && !max_of(index, max)) {
+    if (byte != 0 && !leds.maxima[index].get(leds.files[index].max_brightness_file, max)) {
       log::print_log(log::LogLevel::kError, step.failure_record);
       return kStatusFailure;
     }
-    const int32_t status = set_bright_control(step.channel, level_of(byte, max), on_time, off_time);
+    const int32_t status =
+        set_bright_control(leds, step.channel, level_of(byte, max), on_time, off_time);
     if (status != kStatusSuccess) {
       log::print_log(log::LogLevel::kError, step.failure_record);
       return status;
@@ -89,10 +77,10 @@ int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_ti
   return kStatusSuccess;
 }
 
-int32_t turn_off_leds() {
+int32_t darken_separate_leds(const SeparateLeds& leds) {
   // Every channel is darkened whatever the others give; a channel left lit fails the call.
   bool all_dark = true;
-  for (const ChannelFiles& files : kChannelFiles) {
+  for (const ChannelFiles& files : leds.files) {
     all_dark &= write_brightness(files.led_file, 0);
   }
   return all_dark ? kStatusSuccess : kStatusFailure;
