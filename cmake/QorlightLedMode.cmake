@@ -376,7 +376,7 @@ if(QORLIGHT_LED_DISCOVER)
        OR (setting STREQUAL "QORLIGHT_LED_MAX_BRIGHTNESS" AND "${${setting}}" STREQUAL "auto"))
       continue()
     endif()
-    message(FATAL_ERROR "${setting} is "${${setting}}" with QORLIGHT_LED_DISCOVER: a build that discovers its LEDs names none and reads every maximum, and drives separate LEDs trigger-aware; leave ${setting} at its default, or leave QORLIGHT_LED_DISCOVER OFF for a build of fixed LEDs (if it is left from an earlier configure: ${hint})")
+    message(FATAL_ERROR "${setting} is \"${${setting}}\" with QORLIGHT_LED_DISCOVER: a build that discovers its LEDs names none and reads every maximum, and drives separate LEDs trigger-aware; leave ${setting} at its default, or leave QORLIGHT_LED_DISCOVER OFF for a build of fixed LEDs (if it is left from an earlier configure: ${hint})")
   endforeach()
   qorlight_led_mode(NAME configured TITLE discover SETTINGS DISCOVER
     SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
