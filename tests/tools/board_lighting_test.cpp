@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "light/led/led_maximum.h"
@@ -174,10 +175,10 @@ std::vector<Step> lighting_steps(const Board& board) {
   return steps;
 }
 
-// Lights `blinking_color()` and checks its status, records, writes and the files it leaves
-// against what `board` says; the class directory held `before` until then.
-void expect_lighting(const Board& board, const fs::path& class_dir,
-                     const std::map<std::string, std::string>& before) {
+// Lights `blinking_color()` and checks its status, records, writes and the files it leaves in
+// `class_dir` against what `board` says.
+void expect_lighting(const Board& board, const fs::path& class_dir) {
+  const std::map<std::string, std::string> before = files_of(class_dir);
   ClassDirWrites writes(class_dir);
   LogCapture log;
   const int32_t status = turn_on(kNotificationLight, blinking_color());
@@ -208,7 +209,7 @@ void expect_lighting(const Board& board, const fs::path& class_dir,
 }
 
 void expect_board_lighting(const Board& board, const SysfsBoard& tree) {
-  expect_lighting(board, tree.class_dir(), files_of(tree.class_dir()));
+  expect_lighting(board, tree.class_dir());
 }
 
 class BoardLightingTest : public ::testing::TestWithParam<Board> {};
@@ -252,7 +253,7 @@ TEST(LedsFoundLaterTest, AreFoundByTheNextCallAndKept) {
     for (std::size_t led = 1; led < loaded.leds.size(); ++led) {
       tree.add(loaded.leds[led]);
     }
-    expect_lighting(loaded, class_dir, files_of(class_dir));
+    expect_lighting(loaded, class_dir);
 
     BoardLed preferred{"rgb:status"};
     preferred.multi_index = "red green blue\n";
@@ -264,7 +265,7 @@ TEST(LedsFoundLaterTest, AreFoundByTheNextCallAndKept) {
               (std::vector<std::string>{"red:indicator/brightness", "green:indicator/brightness",
                                         "blue:indicator/brightness"}));
     EXPECT_TRUE(log.records().empty());
-    expect_lighting(loaded, class_dir, files_of(class_dir));
+    expect_lighting(loaded, class_dir);
   });
 }
 
