@@ -254,7 +254,11 @@ const std::vector<Board>& boards() {
         "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=red green blue' "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto"},
        {"\"max_brightness\": null", "\"max_brightness_error\": \"it holds \\\"0x1ff\\\"",
-        "\"exit_status\": 1"}},
+        "\"exit_status\": 1"},
+       {},
+       false,
+       {"rgb:status/max_brightness",
+        {"read max_brightness_file error", "operate G_RGB_LED error"}}},
 
       {"zero_max_brightness",
        {led("red:status", "0\n"), led("green:status"), led("blue:status")},
@@ -262,7 +266,12 @@ const std::vector<Board>& boards() {
        "",
        1,
        {"problem: {dir}/red:status/max_brightness: it holds \"0\", not a number from 1 to "
-        "2147483647"}},
+        "2147483647"},
+       {},
+       {},
+       false,
+       {"red:status/max_brightness",
+        {"read max_brightness_file error", "operate G_RED_LED error"}}},
 
       {"unreadable_max_brightness",
        {multicolor("rgb:status", "511\n", "blue green red\n")},
@@ -273,7 +282,10 @@ const std::vector<Board>& boards() {
         "problem: {dir}/rgb:status/max_brightness: Permission denied: the LED's max_brightness "
         "cannot be read"},
        {"\"max_brightness_error\": \"Permission denied\""},
-       {{"rgb:status/max_brightness", 0200}}},
+       {{"rgb:status/max_brightness", 0200}},
+       false,
+       {"rgb:status/max_brightness",
+        {"read max_brightness_file error", "operate G_RGB_LED error"}}},
 
       {"unwritable_brightness",
        {led("red:indicator", "1\n"), led("green:indicator", "1\n"), led("blue:indicator", "1\n")},
@@ -286,7 +298,8 @@ const std::vector<Board>& boards() {
        {"{\"path\": \"{dir}/green:indicator/brightness\", \"error\": \"Permission denied\", "
         "\"message\": \"this user cannot write it\"}"},
        {{"green:indicator/brightness", 0444}},
-       true},
+       true,
+       {"green:indicator/brightness", {"write led_file error", "operate G_GREEN_LED error"}}},
 
       {"unwritable_multi_intensity",
        {multicolor("rgb:status", "511\n", "blue green red\n")},
@@ -296,7 +309,10 @@ const std::vector<Board>& boards() {
        {"problem: {dir}/rgb:status/multi_intensity: Permission denied: this user cannot write "
         "it"},
        {},
-       {{"rgb:status/multi_intensity", 0444}}},
+       {{"rgb:status/multi_intensity", 0444}},
+       false,
+       {"rgb:status/multi_intensity",
+        {"write multi_intensity_file error", "operate G_RGB_LED error"}}},
 
       {"unwritable_delay_file_of_the_timer",
        {with_trigger(led("red:status"), "none [timer] pattern\n", true), led("green:status"),
@@ -308,7 +324,9 @@ const std::vector<Board>& boards() {
         "warning: {dir}/red:status/trigger: the trigger \"timer\" is active",
         std::string("warning: {dir}/green:status") + kDelayFiles},
        {},
-       {{"red:status/delay_off", 0444}}},
+       {{"red:status/delay_off", 0444}},
+       false,
+       {"red:status/delay_off", {"write delay_off_file error", "operate G_RED_LED error"}}},
 
       {"unreadable_multi_index",
        {multicolor("rgb:status", "511\n", "blue green red\n")},

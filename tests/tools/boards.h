@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The table of boards that the discovery and qorlight-check tests share: the layouts of real
-// boards' mainline device trees and downstream kernels, and the faults a maker meets on them.
+// The table of boards that the discovery, qorlight-check and discover build tests share: the
+// layouts of real boards' mainline device trees and downstream kernels, and the faults a maker
+// meets on them.
 #ifndef QORLIGHT_TESTS_TOOLS_BOARDS_H
 #define QORLIGHT_TESTS_TOOLS_BOARDS_H
 
@@ -13,6 +14,16 @@
 #include "tools/sysfs_board.h"
 
 namespace qorlight::testing {
+
+/// Where a discover build's blinking turn_on of a color on every channel fails on a board whose
+/// indicator is picked.
+struct LightingFault {
+  /// The first file whose read or write fails ("green:indicator/brightness"): the writes before it
+  /// are made, none after it. Empty when the call succeeds.
+  std::string file;
+  /// The call's error records, in order.
+  std::vector<std::string> records;
+};
 
 struct Board {
   std::string name;
@@ -33,6 +44,7 @@ struct Board {
   std::vector<std::pair<std::string, mode_t>> modes;
   /// Each entry a link into another directory, as in sysfs.
   bool as_links = false;
+  LightingFault lighting_fault;
 };
 
 /// Every board of the table.

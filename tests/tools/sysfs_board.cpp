@@ -26,31 +26,36 @@ void write_file(const fs::path& path, const std::string& content) {
 
 }  // namespace
 
-SysfsBoard::SysfsBoard(const std::vector<BoardLed>& leds, bool as_links) {
+SysfsBoard::SysfsBoard(const std::vector<BoardLed>& leds, bool as_links) : as_links_(as_links) {
   std::string pattern = (tmpfs_directory() / "qorlight-board-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
   }
   root_ = pattern;
-  const fs::path class_dir = root_ / "class/leds";
-  fs::create_directories(class_dir);
+  fs::create_directories(class_dir());
   for (const BoardLed& led : leds) {
-    const fs::path device = as_links ? root_ / "devices/platform" / led.name : class_dir / led.name;
-    fs::create_directories(device);
-    if (as_links) {
-      fs::create_directory_symlink(device, class_dir / led.name);
-    }
-    write_file(device / "brightness", "0\n");
-    write_file(device / "max_brightness", led.max_brightness);
-    write_file(device / "trigger", led.trigger);
-    if (led.delay_files) {
-      write_file(device / "delay_on", "500\n");
-      write_file(device / "delay_off", "500\n");
-    }
-    if (led.multi_index) {
-      write_file(device / "multi_index", *led.multi_index);
-      write_file(device / "multi_intensity", "0 0 0\n");
-    }
+    add(led);
+  }
+}
+
+void SysfsBoard::add(const BoardLed& led) const {
+  const fs::path class_dir = this->class_dir();
+  const fs::path device =
+      as_links_ ? root_ / "sys/devices/platform" / led.name : class_dir / led.name;
+  fs::create_directories(device);
+  if (as_links_) {
+    fs::create_directory_symlink(device, class_dir / led.name);
+  }
+  write_file(device / "brightness", "0\n");
+  write_file(device / "max_brightness", led.max_brightness);
+  write_file(device / "trigger", led.trigger);
+  if (led.delay_files) {
+    write_file(device / "delay_on", "500\n");
+    write_file(device / "delay_off", "500\n");
+  }
+  if (led.multi_index) {
+    write_file(device / "multi_index", *led.multi_index);
+    write_file(device / "multi_intensity", "0 0 0\n");
   }
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A simulated LED class directory of one board for the discovery and qorlight-check tests: each
-// LED class device with the files a stock kernel shows (brightness, max_brightness, trigger; a
-// multicolor one's multi_index and multi_intensity; no delay files, as without the timer
-// trigger), in a fresh directory under /dev/shm that is removed again with the object.
+// A simulated LED class directory of one board for the discovery, qorlight-check and library
+// tests: each LED class device with the files a stock kernel shows (brightness, max_brightness,
+// trigger; a multicolor one's multi_index and multi_intensity; no delay files, as without the
+// timer trigger), at sys/class/leds of a fresh directory under /dev/shm that is removed again with
+// the object, where a library build for tests looks from that directory.
 #ifndef QORLIGHT_TESTS_TOOLS_SYSFS_BOARD_H
 #define QORLIGHT_TESTS_TOOLS_SYSFS_BOARD_H
 
@@ -27,15 +28,19 @@ struct BoardLed {
 
 class SysfsBoard {
  public:
-  /// Makes `leds` under class/leds; with `as_links`, as sysfs has them: each entry a link to the
-  /// device's directory elsewhere (devices/platform/<name>). Throws on failure.
+  /// Makes `leds` under sys/class/leds; with `as_links`, as sysfs has them: each entry a link to
+  /// the device's directory elsewhere (sys/devices/platform/<name>). Throws on failure.
   SysfsBoard(const std::vector<BoardLed>& leds, bool as_links);
   ~SysfsBoard();
   SysfsBoard(const SysfsBoard&) = delete;
   SysfsBoard& operator=(const SysfsBoard&) = delete;
 
   /// The LED class directory, as given to --sysfs.
-  std::string class_dir() const { return (root_ / "class/leds").string(); }
+  std::string class_dir() const { return (root_ / "sys/class/leds").string(); }
+
+  /// Adds `led` as the constructor made the others, as when its driver loads later. Throws on
+  /// failure.
+  void add(const BoardLed& led) const;
 
   /// Gives file `file` ("red:status/brightness") of the class directory the mode `mode`.
   void set_mode(const std::string& file, mode_t mode) const;
@@ -44,6 +49,7 @@ class SysfsBoard {
 
  private:
   std::filesystem::path root_;
+  bool as_links_;
 };
 
 }  // namespace qorlight::testing
