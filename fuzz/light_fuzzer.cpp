@@ -275,9 +275,13 @@ class Harness {
         model_.set_switches(privacy_switch, debug);
         break;
       }
-      case Step::kBreakFile:
-        break_file(in.byte() % layout_.file_count, in.byte() % kFaults);
+      case Step::kBreakFile: {
+        // The file's byte first, then the fault's: not left to the compiler's order of evaluating
+        // arguments, so that an input means the same to every build.
+        const FileIndex file = in.byte() % layout_.file_count;
+        break_file(file, in.byte() % kFaults);
         break;
+      }
       case Step::kHealFile:
         heal(in.byte() % layout_.file_count);
         break;
