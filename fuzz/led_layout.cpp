@@ -39,6 +39,7 @@ constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kDelayOn, "delay_on"},
     {0, Role::kDelayOff, "delay_off"},
     {0, Role::kMaxBrightness, "max_brightness"},
+    {0, Role::kMultiIndex, "multi_index"},
 }};
 
 // Maxima unlike 255 and unlike one another (a phone's LPG, a PWM LED, a 12-bit controller), so
@@ -51,14 +52,19 @@ constexpr const char* kFreshMulticolorMaximum = "248\n";
 
 LedLayout layout_of(const testing::LedMode& mode) {
   if (mode.column != testing::kMulticolor) {
-    return {mode.name, mode.column,    3,         mode.leds,          kSeparateFailures,
-            15,        kSeparateFiles, {0, 1, 2}, mode.max_brightness};
+    return {mode.name, mode.column,    3,         mode.leds,           kSeparateFailures,
+            15,        kSeparateFiles, {0, 1, 2}, mode.max_brightness, mode.discovers,
+            {}};
   }
-  LedLayout layout{mode.name, mode.column,      1,  {mode.leds[0]},     {"operate G_RGB_LED error"},
-                   6,         kMulticolorFiles, {}, mode.max_brightness};
+  LedLayout layout{
+      mode.name, mode.column,      1,  {mode.leds[0]},      {"operate G_RGB_LED error"},
+      7,         kMulticolorFiles, {}, mode.max_brightness, mode.discovers,
+      {}};
   for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
     layout.multi_index[intensity] = testing::channel_of_color(mode.multi_index[intensity]);
+    layout.multi_index_text += std::string(intensity == 0 ? "" : " ") + mode.multi_index[intensity];
   }
+  layout.multi_index_text += "\n";
   return layout;
 }
 
@@ -73,10 +79,11 @@ FileIndex LedLayout::file_of(std::size_t device, FileRole role) const {
 }
 
 std::string_view LedLayout::fresh_content(FileIndex file) const {
-  if (files[file].role != FileRole::kMaxBrightness) {
-    return testing::kUntouched;
+  const FileRole role = files[file].role;
+  if (role == FileRole::kMaxBrightness) {
+    return multicolor() ? kFreshMulticolorMaximum : kFreshSeparateMaxima[files[file].device];
   }
-  return multicolor() ? kFreshMulticolorMaximum : kFreshSeparateMaxima[files[file].device];
+  return role == FileRole::kMultiIndex ? std::string_view(multi_index_text) : testing::kUntouched;
 }
 
 const char* failure_record(FileRole role) {
@@ -93,6 +100,8 @@ const char* failure_record(FileRole role) {
       return "write multi_intensity_file error";
     case FileRole::kMaxBrightness:
       return "read max_brightness_file error";
+    case FileRole::kMultiIndex:
+      break;
   }
   return "?";
 }

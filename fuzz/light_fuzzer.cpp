@@ -5,7 +5,8 @@
 // After every call the library must agree with LightModel on the status, the log records, every
 // LED file of the mode and the battery light's state; the first disagreement is printed and
 // aborts the process, which libFuzzer reports as a crash. The library keeps each LED's maximum
-// from the first read for the life of the process, and so does the model, across inputs.
+// from the first read, and a build that discovers its LEDs the LEDs it found, for the life of the
+// process, and so does the model, across inputs.
 #include <unistd.h>
 
 #include <algorithm>
@@ -275,9 +276,13 @@ class Harness {
         model_.set_switches(privacy_switch, debug);
         break;
       }
-      case Step::kBreakFile:
-        break_file(in.byte() % layout_.file_count, in.byte() % kFaults);
+      case Step::kBreakFile: {
+        // The file's byte first, then the fault's: not left to the compiler's order of evaluating
+        // arguments, so that an input means the same to every build.
+        const FileIndex file = in.byte() % layout_.file_count;
+        break_file(file, in.byte() % kFaults);
         break;
+      }
       case Step::kHealFile:
         heal(in.byte() % layout_.file_count);
         break;
@@ -303,13 +308,15 @@ class Harness {
 
   template <typename Describe>
   [[noreturn]] void report_mismatch(const Describe& call, const std::string& what) {
-    // The maxima may have been read in an earlier input of the process.
-    std::string maxima;
+    // The maxima may have been read, and the LEDs found, in an earlier input of the process.
+    std::string known = "\n  maxima the model knows (0: none read):";
     for (std::size_t device = 0; device < layout_.device_count; ++device) {
-      maxima += " " + std::to_string(model_.known_maxima()[device]);
+      known += " " + std::to_string(model_.known_maxima()[device]);
     }
-    fail("library and model differ after " + call() + ": " + what +
-         "\n  maxima the model knows (0: none read):" + maxima);
+    if (layout_.discovers) {
+      known += model_.knows_leds() ? "\n  the LEDs were found" : "\n  no LEDs were found yet";
+    }
+    fail("library and model differ after " + call() + ": " + what + known);
   }
 
   void heal(FileIndex file) {

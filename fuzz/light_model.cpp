@@ -46,7 +46,7 @@ std::optional<int32_t> maximum_in(std::string_view content) {
 }
 
 LightModel::LightModel(const LedLayout& layout, ModelLedFiles& files)
-    : layout_(layout), files_(files) {
+    : layout_(layout), files_(files), knows_leds_(!layout.discovers) {
   known_maxima_.fill(layout_.max_brightness);
 }
 
@@ -69,6 +69,32 @@ Outcome LightModel::refuse(int32_t status, const char* reason, const char* opera
           {{kError, reason},
            {kError, std::string(operation) + ": parameter is false, ret is %" +
                         shown(std::to_string(status))}}};
+}
+
+// A build that discovers its LEDs looks for them at its first call that writes, and again at each
+// such call while it finds none, which fails before writing anything; what it found it keeps for
+// the life of the process. The mode's devices are the only ones of the tree: they are found when
+// each device's directory is there and, for a multicolor LED, its multi_index reads as red, green
+// and blue. The fuzzer gives that file its fresh content, which does, or "healed", which does
+// not; a multi_index that reads as no regular file (missing, a directory, a link, a device node,
+// a FIFO) leaves the device no multicolor LED of red, green and blue either.
+bool LightModel::find_leds(Outcome& outcome) {
+  if (!knows_leds_) {
+    bool found = true;
+    for (std::size_t device = 0; device < layout_.device_count; ++device) {
+      found = found && files_.has_device(device);
+    }
+    if (layout_.multicolor()) {
+      const FileIndex index = layout_.file_of(0, FileRole::kMultiIndex);
+      const std::string* content = files_.read(index);
+      found = found && content != nullptr && *content == layout_.fresh_content(index);
+    }
+    knows_leds_ = found;
+    if (!found) {
+      outcome.records.push_back({kError, "no RGB indicator LED found"});
+    }
+  }
+  return knows_leds_;
 }
 
 // An LED's maximum is read when a call first lights it, and kept; a failed read ends the color
@@ -151,6 +177,9 @@ bool LightModel::show_multicolor(uint32_t color, int32_t on_time, int32_t off_ti
 
 int32_t LightModel::show_color(uint32_t color, int32_t on_time, int32_t off_time,
                                Outcome& outcome) {
+  if (!find_leds(outcome)) {
+    return -1;
+  }
   if (layout_.multicolor()) {
     return show_multicolor(color, on_time, off_time, outcome) ? 0 : -1;
   }
@@ -210,19 +239,25 @@ Outcome LightModel::turn_on_multi(int32_t light_id, const std::vector<QorLightCo
 
 // Every device's brightness gets 0 whatever each write gives; each failure is named and fails
 // the call.
+int32_t LightModel::darken(Outcome& outcome) {
+  int32_t status = 0;
+  for (std::size_t device = 0; device < layout_.device_count; ++device) {
+    const FileIndex file = layout_.file_of(device, FileRole::kBrightness);
+    if (!files_.writable(file)) {
+      outcome.records.push_back({kError, failure_record(FileRole::kBrightness)});
+      status = -1;
+    }
+    files_.write(file, "0");
+  }
+  return status;
+}
+
 Outcome LightModel::turn_off(int32_t light_id) {
   if (!drivable(light_id)) {
     return {-2, {{kError, "light id is error, id is %" + shown(std::to_string(light_id))}}};
   }
   Outcome outcome;
-  for (std::size_t device = 0; device < layout_.device_count; ++device) {
-    const FileIndex file = layout_.file_of(device, FileRole::kBrightness);
-    if (!files_.writable(file)) {
-      outcome.records.push_back({kError, failure_record(FileRole::kBrightness)});
-      outcome.status = -1;
-    }
-    files_.write(file, "0");
-  }
+  outcome.status = find_leds(outcome) ? darken(outcome) : -1;
   if (light_id == 1) {
     battery_ = LightState{};
   }

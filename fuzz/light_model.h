@@ -47,8 +47,8 @@ class LightModel {
   LightModel(const LedLayout& layout, ModelLedFiles& files);
 
   /// Back to a freshly loaded library as far as a process can be: battery light dark, privacy
-  /// switch on, debug off. The maxima it knows stay known: the library keeps each LED's for the
-  /// life of the process.
+  /// switch on, debug off. The maxima it knows stay known, and so do the LEDs it found: the
+  /// library keeps both for the life of the process.
   void reset();
 
   Outcome turn_on(int32_t light_id, const QorLightEffect& effect);
@@ -62,9 +62,14 @@ class LightModel {
   /// Each device's maximum as the library knows it: the build's, or the one first read; 0 while
   /// none was read.
   const std::array<int32_t, kMaxDevices>& known_maxima() const { return known_maxima_; }
+  /// Whether the library knows its LEDs: always in a build that names them, else once a call
+  /// found them.
+  bool knows_leds() const { return knows_leds_; }
 
  private:
   std::string shown(const std::string& value) const;
+  bool find_leds(Outcome& outcome);
+  int32_t darken(Outcome& outcome);
   Outcome refuse(int32_t status, const char* reason, const char* operation) const;
   int32_t show_color(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
   bool show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
@@ -77,6 +82,7 @@ class LightModel {
   ModelLedFiles& files_;
   LightState battery_{};
   std::array<int32_t, kMaxDevices> known_maxima_{};
+  bool knows_leds_;
   bool privacy_switch_ = true;
   bool debug_ = false;
 };

@@ -24,6 +24,9 @@ class ModelLedFiles {
   /// Makes `file` fresh, as `ReusedLedTree::restore(file, layout.fresh_content(file))` does.
   void renew(FileIndex file) { restore(file, layout_.fresh_content(file)); }
 
+  /// Whether the directory of `device` is there.
+  bool has_device(std::size_t device) const { return device_present_[device]; }
+
   /// Whether opening `file` for writing with create and truncate, and writing to it, succeeds.
   bool writable(FileIndex file) const;
 
@@ -57,7 +60,7 @@ class ModelLedFiles {
     std::string content;
   };
 
-  bool device_present(FileIndex file) const { return device_present_[layout_.files[file].device]; }
+  bool device_present(FileIndex file) const { return has_device(layout_.files[file].device); }
 
   const LedLayout& layout_;
   bool root_;

@@ -159,8 +159,11 @@ int run_script(LineReader& in, const std::string& source, const Maxima& maxima, 
   if (interactive) {
     out << "qorlight-sim: requests to the qorlight library on simulated LEDs in "
         << printable(*interactive_root) << '/' << kLedDirectory << " (the " << kSimMode.title
-        << " LED mode).\nOne request a line; help lists them, quit or the end of input (Ctrl-D) "
-           "ends.\n";
+        << " LED mode"
+        << (kSimMode.discovers
+                ? ", in which the library finds these LEDs at its first call that writes"
+                : "")
+        << ").\nOne request a line; help lists them, quit or the end of input (Ctrl-D) ends.\n";
   }
   const auto prompt = [&out, interactive] {
     if (interactive) {

@@ -24,12 +24,13 @@ cap="${FUZZ_CAP_SECONDS:-1500}"
 round_seconds=30
 input_timeout=25
 
-# The modes of the table (cmake/QorlightLedMode.cmake), the slowest (trigger-aware) first: while
-# the fuzzers need alike, they get the cores left over when the fuzzers do not share them evenly.
+# The modes of the table (cmake/QorlightLedMode.cmake), the slowest first: the trigger-aware ones
+# and those that discover their LEDs (separate ones found are written trigger-aware). While the
+# fuzzers need alike, they get the cores left over when the fuzzers do not share them evenly.
 table="$(mktemp)"
 cmake -DOUT="$table" -P cmake/write_led_modes.cmake >/dev/null
-mapfile -t modes < <(awk -F'\t' '$3 == "triggers" { print $1 }' "$table"
-  awk -F'\t' '$3 != "triggers" { print $1 }' "$table")
+mapfile -t modes < <(awk -F'\t' '$3 == "triggers" || $3 == "discover" { print $1 }' "$table"
+  awk -F'\t' '$3 != "triggers" && $3 != "discover" { print $1 }' "$table")
 rm -f "$table"
 ensure_packages "${BUILD_PACKAGES[@]}" clang llvm libclang-rt-dev
 cmake --preset fuzz >/dev/null

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
-# build's own mode and runs the tests of what follows the configured mode: the simulator's tests (label sim) and the shipped library on the real LED class
-# paths (shipped_paths_test). Everything else tests every mode in every build. Prints each mode's
-# pass counts; fails when a build or a test fails.
+# build's own mode and runs the tests of what follows the configured mode: the simulator's tests
+# (label sim) and the shipped library on the real LED class paths (shipped_paths_test). Everything
+# else tests every mode in every build. A row whose settings are those of an earlier row (the
+# discover build, tested in the table on two trees) is the same build, made and tested once.
+# Prints each mode's pass counts; fails when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
@@ -56,8 +58,15 @@ modes="$(mktemp)"
 trap 'rm -f "$modes"' EXIT
 cmake -DOUT="$modes" -P cmake/write_led_modes.cmake >/dev/null
 mapfile -t rows <"$modes"
+declare -A built_as
 for line in "${rows[@]}"; do
   IFS=$'\t' read -r -a row <<<"$line"
+  settings="${line#*$'\t'*$'\t'*$'\t'}"
+  if [ -n "${built_as[$settings]:-}" ]; then
+    echo "--- ${row[0]}: the same settings as ${built_as[$settings]}: built and tested once, there"
+    continue
+  fi
+  built_as[$settings]="${row[0]}"
   [ "${row[0]}" = default ] || check_mode "${row[0]}" "${row[@]:3}"
 done
 exit "$failed"
