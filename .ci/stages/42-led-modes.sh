@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
 # build's own mode and runs the tests of what follows the configured mode: the simulator's tests
-# (label sim) and the shipped library on the real LED class paths (shipped_paths_test). Everything
-# else tests every mode in every build. A row whose settings are those of an earlier row (the
-# discover build, tested in the table on two trees) is the same build, made and tested once.
+# (label sim), the shipped library on the real LED class paths (shipped_paths_test) and its exported
+# symbols (exported_symbols). Everything else tests every mode in every build. A row whose settings
+# are those of an earlier row (the discover build, tested in the table on two trees) is the same
+# build, made and tested once.
 # Prints each mode's pass counts; fails when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -37,6 +38,7 @@ check_mode() {
   fi
   run_tests "$name" "$build" sim -L sim
   run_tests "$name" "$build" shipped -R '^ShippedPathsTest\.'
+  run_tests "$name" "$build" exports -R '^exported_symbols$'
 }
 
 # Runs the tests of `build` that the ctest options after `what` select; `what` names its log.
