@@ -136,8 +136,8 @@ int run(int argc, char** argv) {
   }
 
   ZeLogTestSetEcho(false);
-  const testing::LedTree tree(led_tree_files(), testing::tmpfs_directory());
-  std::cout << "LED mode: " << led_mode_name() << "; LED tree: " << tree.root().string() << "\n";
+  const testing::LedTree tree(led_mode(), testing::tmpfs_directory());
+  std::cout << "LED mode: " << led_mode().name << "; LED tree: " << tree.root().string() << "\n";
   register_benchmarks();
   RatioReporter reporter(::isatty(STDOUT_FILENO) != 0 ? RatioReporter::OO_Color
                                                       : RatioReporter::OO_None);

@@ -84,7 +84,7 @@ class LedMaximaTest : public ::testing::Test {
   }
 
   static constexpr std::array<const char*, 3> kSeparateMaxima = {"1\n", "192\n", "511\n"};
-  LedTree tree{led_mode_files(kMode)};
+  LedTree tree{kMode};
   LogCapture log;
   WriteRecorder writes{tree};
 };

@@ -31,7 +31,7 @@ class HeapCountTest : public ::testing::Test {
     }
   }
 
-  testing::LedTree tree{bench::led_tree_files(), testing::tmpfs_directory()};
+  testing::LedTree tree{bench::led_mode(), testing::tmpfs_directory()};
 };
 
 class SuccessfulCallTest : public HeapCountTest,
@@ -91,7 +91,7 @@ TEST_F(HeapCountTest, LightInfoAllocatesOnlyWhatAppendingTheRecordsNeeds) {
 TEST(FirstLightingCallTest, AllocatesNothing) {
   ZeLogTestReset();
   ZeLogTestSetEcho(false);
-  const testing::LedTree tree{bench::led_tree_files(), testing::tmpfs_directory()};
+  const testing::LedTree tree{bench::led_mode(), testing::tmpfs_directory()};
   ASSERT_EQ(turn_off(1), kStatusSuccess);
   const Scenario* steady = find_scenario("turn_on_steady");
   ASSERT_NE(steady, nullptr);

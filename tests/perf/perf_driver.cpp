@@ -83,7 +83,7 @@ __attribute__((noinline)) bool repeat_calls(const Scenario& scenario, WriterCall
 
 int run(int argc, char** argv) {
   ZeLogTestSetEcho(false);
-  const testing::LedTree tree(led_tree_files(), testing::tmpfs_directory());
+  const testing::LedTree tree(led_mode(), testing::tmpfs_directory());
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "trace" && argc == 2) {
     return trace_every_call() ? 0 : 1;
