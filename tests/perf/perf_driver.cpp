@@ -39,7 +39,8 @@ void mark(const char* edge, const Scenario& scenario, const std::string& writer)
 
 bool trace_every_call() {
   // The process's first call that lights the LEDs, the light object already made: where a build
-  // that reads each LED's maximum reads it.
+  // that reads each LED's maximum reads it. It is the first that writes too, where a build that
+  // discovers its LEDs finds them.
   std::vector<QorLightInfo> lights;
   lights.reserve(8);
   if (get_info(lights) != kStatusSuccess) {
