@@ -61,7 +61,9 @@ std::string resolve(const std::string& file) {
 class LedModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(turn_off(1), 0);  // the battery light's state outlives a test
+    // The battery light's state outlives a test. In a build that discovers its LEDs, the
+    // process's first call finds them here, in the tree as made, before a test breaks a file.
+    ASSERT_EQ(turn_off(1), 0);
     writes.take();
     log.clear();
   }
