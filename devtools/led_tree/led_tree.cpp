@@ -23,16 +23,12 @@ void succeed_or_throw(bool succeeded, const std::string& error) {
   }
 }
 
-// A multicolor LED's multi_index by name, as the kernel shows it; none for separate LEDs.
+// A multicolor LED's multi_index by name; none for separate LEDs.
 std::map<std::string, std::string> multi_index_of(const LedMode& mode) {
   if (mode.column != kMulticolor) {
     return {};
   }
-  std::string colors;
-  for (const char* color : mode.multi_index) {
-    colors += (colors.empty() ? "" : " ") + std::string(color);
-  }
-  return {{std::string(mode.leds[0]) + "/multi_index", colors + "\n"}};
+  return {{std::string(mode.leds[0]) + "/multi_index", led_mode_multi_index(mode)}};
 }
 
 }  // namespace

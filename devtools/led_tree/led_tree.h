@@ -34,7 +34,7 @@ class LedTree {
   explicit LedTree(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
 
   /// As above, with the files of `mode` (`led_mode_files`) instead of the default files, and a
-  /// multicolor LED's multi_index, its colors joined by spaces ("blue green red\n").
+  /// multicolor LED's multi_index (`led_mode_multi_index`).
   explicit LedTree(const LedMode& mode,
                    const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~LedTree();

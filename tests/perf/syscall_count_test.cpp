@@ -149,11 +149,9 @@ Calls discovery_reads() {
   for (const std::string& device : devices) {
     calls.push_back("openat " + testing::led_path(device + "/multi_index"));
     if (kMode.column == testing::kMulticolor) {
-      std::string colors;
-      for (const char* color : kMode.multi_index) {
-        colors += (colors.empty() ? "" : " ") + std::string(color);
-      }
-      calls.insert(calls.end(), {"read " + colors + "\\n", "read", "close"});
+      std::string content = testing::led_mode_multi_index(kMode);
+      content.pop_back();  // the newline, which strace shows escaped
+      calls.insert(calls.end(), {"read " + content + "\\n", "read", "close"});
     }
   }
   return calls;
