@@ -89,6 +89,20 @@ void locked_floor_writes_from_threads(benchmark::State& state, const Scenario* s
   });
 }
 
+// Every library call once before any measurement, as a device's light service made them long
+// before: the one-time work (the light object, the first maxima reads, and in a build that
+// discovers its LEDs the discovery) stays out of the figures. False when a call failed.
+bool warm_up() {
+  const WriterCall call = writer_call("library");
+  for (const Scenario& scenario : scenarios()) {
+    if (!call(scenario)) {
+      std::cerr << "led_bench: the warm-up call " << scenario.name << " failed\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 void register_benchmarks() {
   for (const Scenario& scenario : scenarios()) {
     // The floor and the ofstream writer print above the library line they are compared with.
@@ -136,8 +150,11 @@ int run(int argc, char** argv) {
   }
 
   ZeLogTestSetEcho(false);
-  const testing::LedTree tree(led_tree_files(), testing::tmpfs_directory());
-  std::cout << "LED mode: " << led_mode_name() << "; LED tree: " << tree.root().string() << "\n";
+  const testing::LedTree tree(led_mode(), testing::tmpfs_directory());
+  std::cout << "LED mode: " << led_mode().name << "; LED tree: " << tree.root().string() << "\n";
+  if (!warm_up()) {
+    return 1;
+  }
   register_benchmarks();
   RatioReporter reporter(::isatty(STDOUT_FILENO) != 0 ? RatioReporter::OO_Color
                                                       : RatioReporter::OO_None);

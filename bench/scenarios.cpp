@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "led_tree/led_modes.h"
+#include "led_tree/led_tree.h"
 #include "qorlight/qorlight.h"
 #include "write_plan.h"
 
@@ -43,22 +44,25 @@ constexpr const testing::LedMode& kMode = testing::led_mode_named(QORLIGHT_LED_M
 }  // namespace
 
 const std::vector<Scenario>& scenarios() {
-  static const std::vector<Scenario> all = {
-      {"turn_on_steady", turn_on_steady, kStatusSuccess, planned_color_writes(kColor, 0, 0)},
-      {"turn_on_blinking", turn_on_blinking, kStatusSuccess,
-       planned_color_writes(kColor, kBlinking.on_time, kBlinking.off_time)},
-      {"turn_on_multi", turn_on_multi_one_color, kStatusSuccess,
-       planned_color_writes(kColor, 0, 0)},
-      {"turn_off", turn_off_battery, kStatusSuccess, planned_off_writes()},
-      {"get_info", get_info_reserved, kStatusSuccess, {}},
-      {"turn_on_refused", turn_on_refused, kStatusLightNotSupported, {}},
-  };
+  static const std::vector<Scenario> all = [] {
+    // The plans are made in a tree of the mode of their own, where a writer that discovers its
+    // LEDs finds the mode's, whatever the program's working directory holds.
+    const testing::LedTree tree(kMode, testing::tmpfs_directory());
+    return std::vector<Scenario>{
+        {"turn_on_steady", turn_on_steady, kStatusSuccess, planned_color_writes(kColor, 0, 0)},
+        {"turn_on_blinking", turn_on_blinking, kStatusSuccess,
+         planned_color_writes(kColor, kBlinking.on_time, kBlinking.off_time)},
+        {"turn_on_multi", turn_on_multi_one_color, kStatusSuccess,
+         planned_color_writes(kColor, 0, 0)},
+        {"turn_off", turn_off_battery, kStatusSuccess, planned_off_writes()},
+        {"get_info", get_info_reserved, kStatusSuccess, {}},
+        {"turn_on_refused", turn_on_refused, kStatusLightNotSupported, {}},
+    };
+  }();
   return all;
 }
 
-const char* led_mode_name() { return kMode.name; }
-
-std::vector<std::string> led_tree_files() { return testing::led_mode_files(kMode); }
+const testing::LedMode& led_mode() { return kMode; }
 
 const Scenario* find_scenario(const std::string& name) {
   const std::vector<Scenario>& all = scenarios();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "led_tree/led_modes.h"
+
 namespace qorlight::bench {
 
 /// One file write: the file as the sim variant names it and the text it is given.
@@ -33,10 +35,8 @@ struct Scenario {
 /// (light 3: status -2 and two log records, no file).
 const std::vector<Scenario>& scenarios();
 
-/// The LED mode of the library the program is linked with ("default", "multicolor", ...), and the
-/// files of its simulated LED tree.
-const char* led_mode_name();
-std::vector<std::string> led_tree_files();
+/// The LED mode of the library the program is linked with, the mode of its simulated LED tree.
+const testing::LedMode& led_mode();
 
 /// The scenario called `name`, or nullptr.
 const Scenario* find_scenario(const std::string& name);

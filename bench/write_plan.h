@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The LED writes that the library's own LED writer (src/light/led/) of this program's LED mode
 // makes, learned by running that writer on file writes that record instead of writing: what the
-// floor and the ofstream writer write to do what the library does.
+// floor and the ofstream writer write to do what the library does. A writer that discovers its
+// LEDs does so at the first plan, in the LED tree of the working directory, which it only reads,
+// and keeps what it found for the process.
 #ifndef QORLIGHT_BENCH_WRITE_PLAN_H
 #define QORLIGHT_BENCH_WRITE_PLAN_H
 

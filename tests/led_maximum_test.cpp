@@ -33,6 +33,7 @@ constexpr bool kMulticolorMode = kMode.column == kMulticolor;
 class LedMaximaTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // As in led_modes_test: a build that discovers its LEDs finds them here, in the tree as made.
     ASSERT_EQ(turn_off(1), 0);
     if (kMulticolorMode) {
       tree.set_max_brightness(kMode.leds[0], "248\n");
@@ -84,7 +85,7 @@ class LedMaximaTest : public ::testing::Test {
   }
 
   static constexpr std::array<const char*, 3> kSeparateMaxima = {"1\n", "192\n", "511\n"};
-  LedTree tree{led_mode_files(kMode)};
+  LedTree tree{kMode};
   LogCapture log;
   WriteRecorder writes{tree};
 };

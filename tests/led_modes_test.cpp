@@ -29,12 +29,23 @@ namespace qorlight::testing {
 namespace {
 
 /// One closed write: the file and what it holds afterwards. In a separate-LED column "R/", "G/"
-/// and "B/" stand for the mode's red, green and blue directories.
+/// and "B/" stand for the mode's red, green and blue directories; in the multicolor column the
+/// intensities are given by `intensities`.
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
 constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
 constexpr std::size_t kColumns = kLedColumns;
+
+// The multi_intensity of the levels `red`, `green` and `blue`: in the mode's multi_index order.
+std::string intensities(int red, int green, int blue) {
+  const std::array<int, 3> levels = {red, green, blue};
+  std::string text;
+  for (const char* color : kMode.multi_index) {
+    text += (text.empty() ? "" : " ") + std::to_string(levels[channel_of_color(color)]);
+  }
+  return text;
+}
 
 // `file` with a separate-LED placeholder resolved for this mode.
 std::string resolve(const std::string& file) {
@@ -50,7 +61,9 @@ std::string resolve(const std::string& file) {
 class LedModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(turn_off(1), 0);  // the battery light's state outlives a test
+    // The battery light's state outlives a test. In a build that discovers its LEDs, the
+    // process's first call finds them here, in the tree as made, before a test breaks a file.
+    ASSERT_EQ(turn_off(1), 0);
     writes.take();
     log.clear();
   }
@@ -70,7 +83,7 @@ class LedModeTest : public ::testing::Test {
     }
   }
 
-  LedTree tree{led_mode_files(kMode)};
+  LedTree tree{kMode};
   LogCapture log;
   WriteRecorder writes{tree};
 };
@@ -108,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/trigger", "none"},
                        {"B/brightness", "86"}},
                       {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", "52 86 18"},
+                       {"rgb:status/multi_intensity", intensities(18, 52, 86)},
                        {"rgb:status/brightness", "255"}}}}},
         RequestCase{"BlinkingWithADarkChannel",
                     [] { return turn_on(1, effect_of(0x120056, 1, 500, 250)); },
@@ -133,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/delay_on", "500"},
                        {"B/delay_off", "250"}},
                       {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", "0 86 18"},
+                       {"rgb:status/multi_intensity", intensities(18, 0, 86)},
                        {"rgb:status/brightness", "255"},
                        {"rgb:status/trigger", "timer"},
                        {"rgb:status/delay_on", "500"},
@@ -160,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"G/brightness", "128"},
                        {"B/brightness", "0"}},
                       {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", "128 0 255"},
+                       {"rgb:status/multi_intensity", intensities(255, 128, 0)},
                        {"rgb:status/brightness", "255"}}}}},
         RequestCase{"TurnOff",
                     [] { return turn_off(1); },
@@ -176,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"G/brightness", "255"},
                        {"B/brightness", "0"}},
                       {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", "255 0 0"},
+                       {"rgb:status/multi_intensity", intensities(0, 255, 0)},
                        {"rgb:status/brightness", "255"}}}},
                     [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
         // The turn-off writes no trigger, whatever the blink left in it.
@@ -225,16 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {{kError, "write trigger_file error"}, kRedFailed},
                     {{kError, "write trigger_file error"}, kRgbFailed}}},
                   {{{}, {}, {}}}},
-        FaultCase{
-            "Brightness",
-            {"G/brightness", "G/brightness", "rgb:status/brightness"},
-            blink_cyan,
-            {{{{kError, "write led_file error"}, kGreenFailed},
-              {{kError, "write led_file error"}, kGreenFailed},
-              {{kError, "write led_file error"}, kRgbFailed}}},
-            {{{{"R/brightness", "0"}, {"R/delay_on", "200"}, {"R/delay_off", "300"}},
-              {{"R/brightness", "0"}, {"G/trigger", "none"}},
-              {{"rgb:status/trigger", "none"}, {"rgb:status/multi_intensity", "255 255 0"}}}}},
+        FaultCase{"Brightness",
+                  {"G/brightness", "G/brightness", "rgb:status/brightness"},
+                  blink_cyan,
+                  {{{{kError, "write led_file error"}, kGreenFailed},
+                    {{kError, "write led_file error"}, kGreenFailed},
+                    {{kError, "write led_file error"}, kRgbFailed}}},
+                  {{{{"R/brightness", "0"}, {"R/delay_on", "200"}, {"R/delay_off", "300"}},
+                    {{"R/brightness", "0"}, {"G/trigger", "none"}},
+                    {{"rgb:status/trigger", "none"},
+                     {"rgb:status/multi_intensity", intensities(0, 255, 255)}}}}},
         FaultCase{"DelayOn",
                   {"G/delay_on", "G/delay_on", "rgb:status/delay_on"},
                   blink_cyan,
@@ -250,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"G/brightness", "255"},
                      {"G/trigger", "timer"}},
                     {{"rgb:status/trigger", "none"},
-                     {"rgb:status/multi_intensity", "255 255 0"},
+                     {"rgb:status/multi_intensity", intensities(0, 255, 255)},
                      {"rgb:status/brightness", "255"},
                      {"rgb:status/trigger", "timer"}}}}},
         FaultCase{"LastFile",
@@ -282,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"B/trigger", "timer"},
                      {"B/delay_on", "7"}},
                     {{"rgb:status/trigger", "none"},
-                     {"rgb:status/multi_intensity", "32 48 16"},
+                     {"rgb:status/multi_intensity", intensities(16, 32, 48)},
                      {"rgb:status/brightness", "255"},
                      {"rgb:status/trigger", "timer"},
                      {"rgb:status/delay_on", "7"}}}}},

@@ -23,6 +23,14 @@ void succeed_or_throw(bool succeeded, const std::string& error) {
   }
 }
 
+// A multicolor LED's multi_index by name; none for separate LEDs.
+std::map<std::string, std::string> multi_index_of(const LedMode& mode) {
+  if (mode.column != kMulticolor) {
+    return {};
+  }
+  return {{std::string(mode.leds[0]) + "/multi_index", led_mode_multi_index(mode)}};
+}
+
 }  // namespace
 
 const std::array<std::string, 9>& LedTree::file_names() {
@@ -59,12 +67,18 @@ fs::path tmpfs_directory() {
 }
 
 LedTree::LedTree(const fs::path& parent)
-    : LedTree(std::vector<std::string>(file_names().begin(), file_names().end()), parent) {}
+    : LedTree(std::vector<std::string>(file_names().begin(), file_names().end()), {}, parent) {}
 
-LedTree::LedTree(std::vector<std::string> files, const fs::path& parent)
-    : files_(std::move(files)), previous_directory_(fs::current_path()) {
+LedTree::LedTree(const LedMode& mode, const fs::path& parent)
+    : LedTree(led_mode_files(mode), multi_index_of(mode), parent) {}
+
+LedTree::LedTree(std::vector<std::string> files, std::map<std::string, std::string> read_only,
+                 const fs::path& parent)
+    : files_(std::move(files)),
+      read_only_(std::move(read_only)),
+      previous_directory_(fs::current_path()) {
   for (const std::string& name : files_) {
-    max_brightness_.emplace(fs::path(name).parent_path().string(), "255\n");
+    read_only_.emplace(fs::path(name).parent_path().string() + "/max_brightness", "255\n");
   }
   std::string pattern = (parent / "qorlight-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -89,17 +103,22 @@ void LedTree::reset(const std::string& content) {
     std::string error;
     succeed_or_throw(create_led_file(path_of(name), content, error), error);
   }
-  for (const auto& [led, max_brightness] : max_brightness_) {
-    set_max_brightness(led, max_brightness);
+  for (const auto& file : read_only_) {
+    restore_read_only(file.first);
   }
 }
 
 void LedTree::set_max_brightness(const std::string& led, const std::string& content) {
-  max_brightness_[led] = content;
-  const std::string path = path_of(led + "/max_brightness");
+  const std::string name = led + "/max_brightness";
+  read_only_[name] = content;
+  restore_read_only(name);
+}
+
+void LedTree::restore_read_only(const std::string& name) {
+  const std::string path = path_of(name);
   fs::remove(root_ / path);
   std::string error;
-  succeed_or_throw(create_led_file(path, content, error), error);
+  succeed_or_throw(create_led_file(path, read_only_.at(name), error), error);
 }
 
 void LedTree::break_file(const std::string& name, FileFault fault) {

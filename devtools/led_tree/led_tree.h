@@ -2,6 +2,8 @@
 // A simulated LED class tree for one test or benchmark process: sys/class/leds with the files of
 // one LED mode (by default red, green and blue with their brightness, delay_on and delay_off
 // files), in a fresh directory that becomes the working directory for the tree's lifetime.
+// Beside them stand the files the library only reads, as the kernel shows them: each LED's
+// max_brightness and a multicolor LED's multi_index.
 #ifndef QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H
 #define QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H
 
@@ -14,6 +16,8 @@
 #include "led_tree/file_fault.h"
 
 namespace qorlight::testing {
+
+struct LedMode;
 
 /// /dev/shm where the system has it, else the temporary directory: a tree there costs no disk.
 std::filesystem::path tmpfs_directory();
@@ -29,15 +33,16 @@ class LedTree {
   /// std::filesystem::filesystem_error on failure.
   explicit LedTree(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
 
-  /// As above, with `files` ("rgb:status/multi_intensity", ...) instead of the default files.
-  explicit LedTree(std::vector<std::string> files,
+  /// As above, with the files of `mode` (`led_mode_files`) instead of the default files, and a
+  /// multicolor LED's multi_index (`led_mode_multi_index`).
+  explicit LedTree(const LedMode& mode,
                    const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~LedTree();
   LedTree(const LedTree&) = delete;
   LedTree& operator=(const LedTree&) = delete;
 
-  /// Gives every file the content `content` again and undoes every fault; every LED directory's
-  /// max_brightness gets its maximum again.
+  /// Gives every file the content `content` again and undoes every fault; the files the library
+  /// only reads get theirs again (every LED directory's max_brightness its maximum).
   void reset(const std::string& content = kUntouched);
 
   /// Gives the LED directory `led` ("red", "rgb:status") the max_brightness file content
@@ -55,7 +60,7 @@ class LedTree {
   /// Every file's content by name.
   std::map<std::string, std::string> contents() const;
 
-  /// The tree's files, as the constructor was given them.
+  /// The tree's files, as the constructor was given them: none that the library only reads.
   const std::vector<std::string>& files() const { return files_; }
 
   /// Every default file name mapped to `content`, to compare with `contents()`.
@@ -67,8 +72,17 @@ class LedTree {
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  /// The tree of `files`, and of `read_only` (contents by name) beside them.
+  LedTree(std::vector<std::string> files, std::map<std::string, std::string> read_only,
+          const std::filesystem::path& parent);
+
+  /// Makes the file `name` of `read_only_` anew with its content.
+  void restore_read_only(const std::string& name);
+
   std::vector<std::string> files_;
-  std::map<std::string, std::string> max_brightness_;  // by LED directory
+  // The files the library only reads, by name ("red/max_brightness"): out of files(), restored
+  // at every reset.
+  std::map<std::string, std::string> read_only_;
   std::filesystem::path previous_directory_;
   std::filesystem::path root_;
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Heap allocations per library call, counted in the whole process while the call runs (the log
 // service's own allocations aside, see log_service_passthrough.cpp). Each call is made once
-// before it is counted, so that the shared light object already exists.
+// before it is counted, so that the shared light object already exists. In a build that discovers
+// its LEDs, the process's first call that writes finds them, and it allocates: the listing, the
+// names, and the file table it keeps for the process. That call is never counted; every call
+// after it is, as in the other builds.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -31,7 +34,7 @@ class HeapCountTest : public ::testing::Test {
     }
   }
 
-  testing::LedTree tree{bench::led_tree_files(), testing::tmpfs_directory()};
+  testing::LedTree tree{bench::led_mode(), testing::tmpfs_directory()};
 };
 
 class SuccessfulCallTest : public HeapCountTest,
@@ -87,11 +90,12 @@ TEST_F(HeapCountTest, LightInfoAllocatesOnlyWhatAppendingTheRecordsNeeds) {
 }
 
 // The process's first call that lights the LEDs, where a build that reads each LED's maximum reads
-// it: the light object exists, but no LED was lit before.
+// it: the light object exists, but no LED was lit before. In a build that discovers its LEDs, the
+// turn-off before it found them.
 TEST(FirstLightingCallTest, AllocatesNothing) {
   ZeLogTestReset();
   ZeLogTestSetEcho(false);
-  const testing::LedTree tree{bench::led_tree_files(), testing::tmpfs_directory()};
+  const testing::LedTree tree{bench::led_mode(), testing::tmpfs_directory()};
   ASSERT_EQ(turn_off(1), kStatusSuccess);
   const Scenario* steady = find_scenario("turn_on_steady");
   ASSERT_NE(steady, nullptr);

@@ -39,7 +39,8 @@ void mark(const char* edge, const Scenario& scenario, const std::string& writer)
 
 bool trace_every_call() {
   // The process's first call that lights the LEDs, the light object already made: where a build
-  // that reads each LED's maximum reads it.
+  // that reads each LED's maximum reads it. It is the first that writes too, where a build that
+  // discovers its LEDs finds them.
   std::vector<QorLightInfo> lights;
   lights.reserve(8);
   if (get_info(lights) != kStatusSuccess) {
@@ -83,7 +84,7 @@ __attribute__((noinline)) bool repeat_calls(const Scenario& scenario, WriterCall
 
 int run(int argc, char** argv) {
   ZeLogTestSetEcho(false);
-  const testing::LedTree tree(led_tree_files(), testing::tmpfs_directory());
+  const testing::LedTree tree(led_mode(), testing::tmpfs_directory());
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "trace" && argc == 2) {
     return trace_every_call() ? 0 : 1;

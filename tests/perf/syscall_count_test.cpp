@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "led_tree/led_file_ops.h"
 #include "led_tree/led_modes.h"
 #include "scenarios.h"
 
@@ -93,7 +95,9 @@ Calls floor_calls(const std::vector<LedWrite>& writes) {
   return calls;
 }
 
-// The mode of the library under test, named by its build.
+// The mode of the library under test, named by its build. A mode that discovers its LEDs has the
+// way of writing of those its tree holds, which it finds in the first call that writes: every
+// marked call but "first_call" comes after it.
 constexpr const testing::LedMode& kMode = testing::led_mode_named(QORLIGHT_LED_MODE_NAME);
 
 struct CountCase {
@@ -129,9 +133,47 @@ TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
   EXPECT_EQ(found->second, floor_calls(scenario->writes));
 }
 
+// What a build that discovers its LEDs reads first in the process's first call that writes: the
+// listing of the LED class directory (its open, the read of its entries, the read of its end and
+// its close), then the multi_index of each device, in the order of their names: every device of
+// the mode's tree has a function that qualifies. Only a multicolor LED has the file.
+Calls discovery_reads() {
+  if (!kMode.discovers) {
+    return {};
+  }
+  Calls calls = {"openat " + std::string(testing::kLedDirectory), "getdents64", "getdents64",
+                 "close"};
+  std::vector<std::string> devices(kMode.leds.begin(), kMode.leds.end());
+  std::sort(devices.begin(), devices.end());
+  devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
+  for (const std::string& device : devices) {
+    calls.push_back("openat " + testing::led_path(device + "/multi_index"));
+    if (kMode.column == testing::kMulticolor) {
+      std::string content = testing::led_mode_multi_index(kMode);
+      content.pop_back();  // the newline, which strace shows escaped
+      calls.insert(calls.end(), {"read " + content + "\\n", "read", "close"});
+    }
+  }
+  return calls;
+}
+
+// Whether `call` is one the C library makes as it sees fit while discovery runs: setting up the
+// directory stream (fstat, fcntl) and growing the heap for what discovery allocates.
+bool is_c_library_bookkeeping(const std::string& call) {
+  const std::string name = call.substr(0, call.find(' '));
+  for (const char* bookkeeping :
+       {"newfstatat", "fstat", "statx", "fcntl", "brk", "mmap", "munmap"}) {
+    if (name == bookkeeping) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A build that reads each LED's maximum reads it in the process's first call that lights the
 // LED, before that LED's first write: one open, read and close, once (the benchmark's LEDs have
-// 255). Every later call makes exactly the writes above.
+// 255). A build that discovers its LEDs makes its discovery reads before all of them. Every later
+// call makes exactly the writes above.
 TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
   const std::map<std::string, Calls> traced = trace_driver();
   const auto found = traced.find("turn_on_steady/first_call");
@@ -148,7 +190,16 @@ TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
     }
     expected.insert(expected.end(), {"openat " + write.path, "write " + write.text, "close"});
   }
-  EXPECT_EQ(found->second, expected);
+  const Calls& calls = found->second;
+  ASSERT_GE(calls.size(), expected.size()) << ::testing::PrintToString(calls);
+  const auto lighting = calls.end() - static_cast<std::ptrdiff_t>(expected.size());
+  EXPECT_EQ(Calls(lighting, calls.end()), expected);
+  Calls before(calls.begin(), lighting);
+  if (kMode.discovers) {
+    before.erase(std::remove_if(before.begin(), before.end(), is_c_library_bookkeeping),
+                 before.end());
+  }
+  EXPECT_EQ(before, discovery_reads());
 }
 
 INSTANTIATE_TEST_SUITE_P(
