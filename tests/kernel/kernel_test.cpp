@@ -1234,13 +1234,13 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
                    : "null";
   const std::size_t colon = leds[0].rfind(':');
   const std::string function = colon == std::string::npos ? "" : leds[0].substr(colon + 1);
-  EXPECT_NE(line_starting(report, std::string("  \"indicator\": {\"kind\": \"") +
-                                      (multicolor() ? "multicolor" : "separate") +
-                                      "\", \"function\": \"" + function +
-                                      "\", \"leds\": " + json_strings(leds) +
-                                      ", \"multi_index\": " + multi_index + ", "),
-            "")
-      << report;
+  const std::string indicator =
+      std::string("  \"indicator\": {\"kind\": \"") + (multicolor() ? "multicolor" : "separate") +
+      "\", \"function\": \"" + function + "\", \"leds\": " + json_strings(leds) +
+      ", \"multi_index\": " + multi_index + ", ";
+  EXPECT_NE(line_starting(report, indicator), "") << "no line starting with\n"
+                                                  << indicator << "\n"
+                                                  << report;
   for (std::size_t device = 0; device < device_count(); ++device) {
     const std::string line = line_starting(report, "    {\"name\": \"" + leds[device] + "\", ");
     const std::string facts = std::string("\"multicolor\": ") + (multicolor() ? "true" : "false") +
