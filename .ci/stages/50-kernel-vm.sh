@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: MIT
 # CI stage: the library on a real kernel's LED class, in a qemu VM (tests/kernel/run_vm.sh), in
 # every LED mode; TCG, so no KVM is needed. Installs what it needs; where qemu or the Debian
-# kernel cannot be had it says so and skips. Bounded: run_vm.sh took 314 s with 4 build jobs on
-# a loaded machine (seven builds from scratch in 145 s, then 169 s in the VM), so 10 minutes is
-# ample.
+# kernel cannot be had it says so and skips. Bounded: the stage took 459 s with 4 build jobs on
+# a loaded machine (eight builds from scratch in 155 s, then 304 s in the VM for 20 runs), so 15
+# minutes is ample.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly stage_timeout_s=600
+readonly stage_timeout_s=900
 skip() {
   echo "kernel-vm: SKIPPED: $*"
   exit 0

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Runs inside the test VM: loads the qorlight_test_leds module with the LEDs of the mode the
-// linked library was configured for (led_tree/configured_led_mode.h), drives the library on the
-// kernel's own LED class, and checks the outcome through sysfs and the module's log of what the
-// LED core drove into each LED (or sub-LED of the multicolor device).
+// linked library was configured for (led_tree/configured_led_mode.h), or for a build that
+// discovers its LEDs with those of a board, drives the library on the kernel's own LED class, and
+// checks the outcome through sysfs and the module's log of what the LED core drove into each LED
+// (or sub-LED of the multicolor device).
 //
-// Usage: qorlight_kernel_test BUILD MODULE.ko [MAXIMA]
+// Usage: qorlight_kernel_test BUILD MODULE.ko [BOARD] [MAXIMA]
 //   BUILD names the build's configuration (`configuration_name`): the row of the table of LED
 //   modes (cmake/QorlightLedMode.cmake) it was configured as, and any setting it has beyond the
 //   row; MODULE.ko is loaded with that mode's LEDs (and, for a multicolor LED, its multi_index),
@@ -14,12 +15,18 @@
 //   cases of the maxima. The library keeps a maximum it read for the life of the process, so
 //   each set of maxima has a process of its own.
 //
+//   A build that discovers its LEDs names none, and keeps what it found for the life of the
+//   process: BUILD is then any row of the table that discovers (they are one build), and BOARD,
+//   one of `kBoards`, gives the LEDs the module loads for it to find, which the cases of the
+//   row's writer and the board check's (`BoardCheck`) then expect.
+//
 // Prints "KTEST PASS|FAIL <run> <case>" per case and "KTEST SUMMARY <run> pass=N fail=M", the
-// run being BUILD, or BUILD:MAXIMA.
+// run being its operands but MODULE.ko joined by ":": BUILD, BUILD:MAXIMA, BUILD:BOARD, ...
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,8 +57,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the module's log
 using Levels = std::array<unsigned, 3>;   // red, green, blue
+using qorlight::testing::kColorOrder;
 using qorlight::testing::kConfiguredLedMode;
 using qorlight::testing::LedColumn;
+using qorlight::testing::LedMode;
 
 /// The cases that apply to a writer, as a googletest filter: with `every_case` all of them,
 /// else those of the LEDs' maxima. The LED class itself (StockLeds) is checked in the modes that
@@ -79,17 +88,80 @@ std::string cases_of(LedColumn writer, bool every_case) {
   return "-*";  // no mode is of that column
 }
 
+/// A board for a build that discovers its LEDs (the BOARD of a run): its RGB indicator, named as
+/// real boards name theirs (the kernel's "devicename:color:function"), and the other LEDs beside
+/// it that discovery must pass over.
+struct Board {
+  /// The indicator; its name is the board's, its max_brightness 0 as each LED's is read.
+  LedMode indicator;
+  /// The module's "others": the LEDs beside the indicator, or "".
+  const char* others;
+  /// Whether the run starts without the indicator, which loads only after a call found none
+  /// (`LateLeds`).
+  bool loads_late;
+};
+
+/// A board's indicator of three separate LEDs, written trigger-aware, as discovery drives them.
+constexpr LedMode separate_leds(const char* name, const char* title,
+                                std::array<const char*, 3> leds) {
+  return {name, title, LedColumn::kTriggers, leds, kColorOrder, 0, true};
+}
+
+/// A board's multicolor indicator `device`, its sub-LEDs of the colors of `index` in that order.
+constexpr LedMode multicolor_led(const char* name, const char* title, const char* device,
+                                 std::array<const char*, 3> index) {
+  return {name, title, LedColumn::kMulticolor, {device, device, device}, index, 0, true};
+}
+
+constexpr Board kBoards[] = {
+    // Downstream kernels' names; the flash and torch have functions that never qualify.
+    {separate_leds("bare", "bare names beside a flash and a torch", {"red", "green", "blue"}),
+     "white:flash,white:torch", false},
+    // A status indicator before one of no function.
+    {separate_leds("status", "status LEDs beside bare ones",
+                   {"red:status", "green:status", "blue:status"}),
+     "red,green,blue", false},
+    // A status indicator before an indicator one; the device part names the LEDs' chip.
+    {separate_leds("device", "device-prefixed status LEDs beside indicator ones",
+                   {"tcpm:red:status", "tcpm:green:status", "tcpm:blue:status"}),
+     "red:indicator,green:indicator,blue:indicator", false},
+    // A phone's GPIO LEDs, whose driver loads after the first calls.
+    {separate_leds("late", "indicator LEDs that load after a call found none",
+                   {"red:indicator", "green:indicator", "blue:indicator"}),
+     "", true},
+    // Within one function a multicolor LED before separate ones; the index is that of a Qualcomm
+    // LPG device tree.
+    {multicolor_led("lpg", "a multicolor LED beside separate status LEDs and a flash", "rgb:status",
+                    {"blue", "green", "red"}),
+     "red:status,green:status,blue:status,white:flash", false},
+};
+
 constexpr const char* kModuleName = "qorlight_test_leds";
 constexpr const char* kLog = "/sys/module/qorlight_test_leds/parameters/log";
 constexpr int32_t kBlinkMs = 50;
 
-/// The build's configuration and the LEDs' maxima, for the KTEST lines.
+/// The run's operands, for the KTEST lines.
 std::string run_name;
-const char* module_path = nullptr;
+std::string module_path;
+/// The LED mode the run's cases expect: the build's own, or the indicator of the run's board.
+const LedMode* run_mode = &kConfiguredLedMode;
+/// The run's board, for a build that discovers its LEDs; else null.
+const Board* board = nullptr;
 
-bool multicolor() { return kConfiguredLedMode.column == LedColumn::kMulticolor; }
-std::size_t device_count() { return multicolor() ? 1 : kConfiguredLedMode.leds.size(); }
-const char* device_name(std::size_t device) { return kConfiguredLedMode.leds[device]; }
+/// The cases of the run: those of its writer, with the board check's for a build that discovers
+/// its LEDs. A board whose indicator loads late runs its own case alone, as that case needs the
+/// first calls of the process.
+std::string cases_of_run(bool every_case) {
+  if (board != nullptr && board->loads_late) {
+    return "LateLeds.*";
+  }
+  const std::string cases = cases_of(run_mode->column, every_case);
+  return board != nullptr ? cases + ":BoardCheck.*" : cases;
+}
+
+bool multicolor() { return run_mode->column == LedColumn::kMulticolor; }
+std::size_t device_count() { return multicolor() ? 1 : run_mode->leds.size(); }
+const char* device_name(std::size_t device) { return run_mode->leds[device]; }
 
 /// Each device's max_brightness, as the module gets it (one per separate LED, in red, green,
 /// blue order, or the multicolor LED's one).
@@ -108,10 +180,10 @@ std::string joined(const std::array<const char*, 3>& items, const char* separato
   return text;
 }
 
-/// The module's parameters for the mode's LEDs, or "" when a name cannot be one (the kernel
+/// The module's parameters for the run's LEDs, or "" when a name cannot be one (the kernel
 /// splits parameters at blanks and lists at commas).
 std::string module_parameters() {
-  for (const char* name : kConfiguredLedMode.leds) {
+  for (const char* name : run_mode->leds) {
     if (std::string_view(name).find_first_of(", \t\n\"") != std::string_view::npos) {
       return "";
     }
@@ -120,19 +192,17 @@ std::string module_parameters() {
   for (const unsigned max : device_maxima) {
     maxima += (maxima.empty() ? "" : ",") + std::to_string(max);
   }
+  const std::string others =
+      board != nullptr && *board->others != '\0' ? std::string(" others=") + board->others : "";
   return (multicolor() ? std::string("multicolor=") + device_name(0) +
-                             " index=" + joined(kConfiguredLedMode.multi_index, ",")
-                       : "leds=" + joined(kConfiguredLedMode.leds, ",")) +
-         " max_brightness=" + maxima;
+                             " index=" + joined(run_mode->multi_index, ",")
+                       : "leds=" + joined(run_mode->leds, ",")) +
+         " max_brightness=" + maxima + others;
 }
 
-/// Loads the module with the mode's LEDs; the error, or "" when loaded.
-std::string load_module() {
-  const std::string parameters = module_parameters();
-  if (parameters.empty()) {
-    return "an LED name holds a comma or a blank, which a module parameter cannot carry";
-  }
-  const int fd = ::open(module_path, O_RDONLY | O_CLOEXEC);
+/// Loads the module with `parameters`; the error, or "" when loaded.
+std::string load_module_with(const std::string& parameters) {
+  const int fd = ::open(module_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::strerror(errno);
   }
@@ -140,6 +210,20 @@ std::string load_module() {
   const int error = errno;
   ::close(fd);
   return loaded == 0 ? "" : std::strerror(error);
+}
+
+/// Loads the module with the run's LEDs; the error, or "" when loaded.
+std::string load_module() {
+  const std::string parameters = module_parameters();
+  if (parameters.empty()) {
+    return "an LED name holds a comma or a blank, which a module parameter cannot carry";
+  }
+  return load_module_with(parameters);
+}
+
+/// Unloads the module, its LEDs with it; the error, or "" when unloaded.
+std::string unload_module() {
+  return syscall(SYS_delete_module, kModuleName, O_NONBLOCK) == 0 ? "" : std::strerror(errno);
 }
 
 /// The levels of the module's LEDs in the order it logs them (the multicolor LED's sub-LEDs in
@@ -150,7 +234,7 @@ Levels channels_of(const Levels& logged) {
   }
   Levels channels{};
   for (std::size_t i = 0; i < logged.size(); ++i) {
-    channels[qorlight::testing::channel_of_color(kConfiguredLedMode.multi_index[i])] = logged[i];
+    channels[qorlight::testing::channel_of_color(run_mode->multi_index[i])] = logged[i];
   }
   return channels;
 }
@@ -158,7 +242,7 @@ Levels channels_of(const Levels& logged) {
 /// `rgb` as the multicolor LED's multi_intensity: the three numbers in multi_index order.
 std::string intensities_of(const Levels& rgb) {
   std::string text;
-  for (const char* color : kConfiguredLedMode.multi_index) {
+  for (const char* color : run_mode->multi_index) {
     text +=
         (text.empty() ? "" : " ") + std::to_string(rgb[qorlight::testing::channel_of_color(color)]);
   }
@@ -417,6 +501,17 @@ AllShown blinking_rgb(uint32_t rgb) {
   return {blinking(rgb >> 16), blinking((rgb >> 8) & 0xFF), blinking(rgb & 0xFF)};
 }
 
+/// The texts logged since the capture started (or since the last call).
+std::vector<std::string> records() {
+  std::vector<std::string> texts;
+  ZeLogTestRecord record{};
+  for (std::size_t index = 0; ZeLogTestGetRecord(index, &record); ++index) {
+    texts.emplace_back(record.text);
+  }
+  ZeLogTestStartCapture();
+  return texts;
+}
+
 /// Every case starts from the LEDs as the module registers them: trigger none, off, a
 /// multicolor device at full intensities.
 class LedClassTest : public ::testing::Test {
@@ -449,17 +544,6 @@ class LightTest : public LedClassTest {
     ZeLogTestStartCapture();
   }
 
-  /// The texts logged since the case started (or since the last call).
-  static std::vector<std::string> records() {
-    std::vector<std::string> texts;
-    ZeLogTestRecord record{};
-    for (std::size_t index = 0; ZeLogTestGetRecord(index, &record); ++index) {
-      texts.emplace_back(record.text);
-    }
-    ZeLogTestStartCapture();
-    return texts;
-  }
-
   /// Selects the timer trigger on every device, as a device's boot setup may do.
   static void select_timer_everywhere() {
     for (std::size_t device = 0; device < device_count(); ++device) {
@@ -473,7 +557,7 @@ class MissingLedsTest : public LightTest {
  protected:
   void SetUp() override {
     LightTest::SetUp();
-    ASSERT_EQ(syscall(SYS_delete_module, kModuleName, O_NONBLOCK), 0) << std::strerror(errno);
+    ASSERT_EQ(unload_module(), "");
     ASSERT_FALSE(exists(led_dir(0)));
   }
   void TearDown() override { EXPECT_EQ(load_module(), "") << module_path; }
@@ -549,7 +633,7 @@ TEST_F(StockLeds, OnlyTheLedAttributesCanBeOpened) {
 using StockMulticolor = LedClassTest;
 
 TEST_F(StockMulticolor, IntensitiesAreThreeNumbersInIndexOrder) {
-  EXPECT_EQ(read_file(led_file(0, "multi_index")), joined(kConfiguredLedMode.multi_index, " "));
+  EXPECT_EQ(read_file(led_file(0, "multi_index")), joined(run_mode->multi_index, " "));
   EXPECT_EQ(read_file(led_file(0, "max_brightness")), "255");
   const std::string intensities = led_file(0, "multi_intensity");
   EXPECT_TRUE(write_file(intensities, "255 0 128").ok());
@@ -894,7 +978,7 @@ TEST_F(LedLevels, SteadyColorsShowTheLevelsOfTheirBytes) {
 }
 
 TEST_F(LedLevels, BlinksShowTheLevelsOfTheirBytesInEachOnPhase) {
-  if (kConfiguredLedMode.column == LedColumn::kSeparate) {
+  if (run_mode->column == LedColumn::kSeparate) {
     select_timer_everywhere();  // this writer blinks only while a timer is active
   }
   for (const uint32_t color : {kLevelColors[1], kLevelColors[3]}) {
@@ -960,7 +1044,7 @@ using AnyModeMissingLeds = MissingLedsTest;
 
 TEST_F(AnyModeMissingLeds, TurnOnFailsAtTheFirstWriteAndTurnOffAtEachBrightness) {
   // The first file each build writes, and the device a failure is reported for.
-  const char* const first_record = kConfiguredLedMode.column == LedColumn::kSeparate
+  const char* const first_record = run_mode->column == LedColumn::kSeparate
                                        ? "write led_file error"
                                        : "write trigger_file error";
   const char* const device_record =
@@ -1068,6 +1152,168 @@ TEST_F(UntriggeredBlink, FailsAfterATurnOff) {
             (std::vector<std::string>{"write delay_on_file error", "operate G_RED_LED error"}));
 }
 
+// ---- The board check on the kernel's LED class -------------------------------------------------
+
+/// What qorlight-check printed with --json, by line, and its exit status.
+struct BoardReport {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoardReport& report) {
+  out << "qorlight-check --json, exit status " << report.status << ":";
+  for (const std::string& line : report.lines) {
+    out << "\n" << line;
+  }
+  return out;
+}
+
+/// Runs qorlight-check on /sys/class/leds: the one built with this program, which lies beside
+/// it.
+BoardReport check_board() {
+  BoardReport report;
+  std::array<char, PATH_MAX> self{};
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (length <= 0) {
+    ADD_FAILURE() << "readlink /proc/self/exe: " << std::strerror(errno);
+    return report;
+  }
+  std::string command(self.data(), static_cast<std::size_t>(length));
+  command.replace(command.rfind('/') + 1, std::string::npos, "qorlight-check --json");
+  FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) {
+    ADD_FAILURE() << "popen " << command << ": " << std::strerror(errno);
+    return report;
+  }
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), out)) > 0;) {
+    text.append(buffer.data(), got);
+  }
+  const int status = ::pclose(out);
+  report.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    report.lines.push_back(line);
+  }
+  return report;
+}
+
+/// The first line of `report` that starts with `start`, or "".
+std::string line_starting(const BoardReport& report, const std::string& start) {
+  for (const std::string& line : report.lines) {
+    if (line.rfind(start, 0) == 0) {
+      return line;
+    }
+  }
+  return "";
+}
+
+/// `items` as a JSON array of strings (none holds a character to escape).
+std::string json_strings(const std::vector<std::string>& items) {
+  std::string array;
+  for (const std::string& item : items) {
+    array += (array.empty() ? "[\"" : ", \"") + item + "\"";
+  }
+  return array.empty() ? "[]" : array + "]";
+}
+
+using BoardCheck = LedClassTest;
+
+// What the library drives on the board is the indicator the check reports, with the facts the
+// kernel gives of each of its LEDs, and the settings of a build fixed to it.
+TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
+  const BoardReport report = check_board();
+  EXPECT_EQ(report.status, 0) << report;
+  std::vector<std::string> leds;
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    leds.emplace_back(device_name(device));
+  }
+  const std::string multi_index =
+      multicolor() ? json_strings({run_mode->multi_index.begin(), run_mode->multi_index.end()})
+                   : "null";
+  const std::size_t colon = leds[0].rfind(':');
+  const std::string function = colon == std::string::npos ? "" : leds[0].substr(colon + 1);
+  const std::string indicator =
+      std::string("  \"indicator\": {\"kind\": \"") + (multicolor() ? "multicolor" : "separate") +
+      "\", \"function\": \"" + function + "\", \"leds\": " + json_strings(leds) +
+      ", \"multi_index\": " + multi_index + ", ";
+  EXPECT_NE(line_starting(report, indicator), "") << "no line starting with\n"
+                                                  << indicator << "\n"
+                                                  << report;
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    const std::string line = line_starting(report, "    {\"name\": \"" + leds[device] + "\", ");
+    const std::string facts = std::string("\"multicolor\": ") + (multicolor() ? "true" : "false") +
+                              ", \"multi_index\": " + multi_index +
+                              ", \"multi_index_error\": null" +
+                              ", \"max_brightness\": " + std::to_string(max_of_device(device)) +
+                              ", \"max_brightness_error\": null, \"trigger\": \"none\", "
+                              "\"trigger_error\": null, \"timer\": true, ";
+    EXPECT_NE(line.find(facts), std::string::npos) << leds[device] << ": " << facts << "\n"
+                                                   << report;
+    EXPECT_NE(line.find("\"verdict\": \"chosen\""), std::string::npos) << leds[device] << "\n"
+                                                                       << report;
+  }
+  std::vector<std::string> settings;
+  if (multicolor()) {
+    settings = {"-DQORLIGHT_LED_MULTICOLOR=" + leds[0],
+                "-DQORLIGHT_LED_MULTICOLOR_INDEX=" + joined(run_mode->multi_index, " ")};
+  } else {
+    settings = {"-DQORLIGHT_LED_RED=" + leds[0], "-DQORLIGHT_LED_GREEN=" + leds[1],
+                "-DQORLIGHT_LED_BLUE=" + leds[2], "-DQORLIGHT_LED_TRIGGERS=ON"};
+  }
+  const bool one_maximum = std::all_of(device_maxima.begin(), device_maxima.end(),
+                                       [](unsigned max) { return max == device_maxima[0]; });
+  settings.push_back("-DQORLIGHT_LED_MAX_BRIGHTNESS=" +
+                     (one_maximum ? std::to_string(device_maxima[0]) : std::string("auto")));
+  EXPECT_EQ(line_starting(report, "  \"settings\": "),
+            "  \"settings\": " + json_strings(settings) + ",")
+      << report;
+  EXPECT_EQ(line_starting(report, "  \"problems\": "), "  \"problems\": [],") << report;
+}
+
+// ---- A build that discovers its LEDs, on a board whose indicator loads late ------------------
+
+/// The LEDs of a board without an RGB indicator: a phone's flash and torch, and a laptop's
+/// camera privacy LED, whose function qualifies but whose color does not.
+constexpr const char* kNoIndicatorLeds = "leds=white:flash,white:torch,white:indicator";
+
+/// The process has made no call before the case: the run has it alone.
+class LateLedsTest : public LedClassTest {
+ protected:
+  void SetUp() override {
+    LedClassTest::SetUp();
+    ZeLogTestSetEcho(false);
+    ZeLogTestStartCapture();
+  }
+};
+
+using LateLeds = LateLedsTest;
+
+TEST_F(LateLeds, CallsFailWhileNoIndicatorQualifiesAndTheNextOneDrivesItOnceLoaded) {
+  const uint32_t color = kLevelColors[0];
+  ASSERT_EQ(unload_module(), "");
+  ASSERT_EQ(load_module_with(kNoIndicatorLeds), "");
+  restart_log();
+  EXPECT_EQ(turn_on(1, effect_of(color)), -1);
+  EXPECT_EQ(turn_off(1), -1);
+  EXPECT_EQ(records(), std::vector<std::string>(2, "no RGB indicator LED found"));
+  const Log log = read_log();
+  EXPECT_EQ(log.drives.size(), 1U) << "the LEDs there were written: " << log;
+  const BoardReport report = check_board();
+  EXPECT_EQ(report.status, 1) << report;
+  EXPECT_EQ(line_starting(report, "  \"indicator\": "), "  \"indicator\": null,") << report;
+
+  ASSERT_EQ(unload_module(), "");
+  ASSERT_EQ(load_module(), "");
+  ASSERT_EQ(turn_on(1, effect_of(color)), 0);
+  EXPECT_EQ(shown(), steady_at(levels_of(color)));
+  ASSERT_EQ(turn_on(1, blink_of(color)), 0);
+  EXPECT_EQ(triggers(), everywhere("timer"));
+  EXPECT_EQ(shown(), blinking_at(levels_of(color)));
+  EXPECT_TRUE(records().empty());
+}
+
 /// One line per case and a summary, for the host to read off the serial console.
 class KtestLines : public ::testing::EmptyTestEventListener {
  public:
@@ -1084,10 +1330,11 @@ class KtestLines : public ::testing::EmptyTestEventListener {
   }
 };
 
-/// The name of the build's configuration: the row of the table of LED modes with the build's
-/// writer and LEDs, and for each setting in which the build differs from that row "_" and the
-/// setting: the initials of the multi_index ("multicolor_bgr"), the max_brightness
-/// ("named_triggers_511", "default_auto"). Empty when no row has the build's writer and LEDs.
+/// The name of the build's configuration: the row of the table of LED modes of fixed LEDs with
+/// the build's writer and LEDs, and for each setting in which the build differs from that row "_"
+/// and the setting: the initials of the multi_index ("multicolor_bgr"), the max_brightness
+/// ("named_triggers_511", "default_auto"). Empty when no such row has the build's writer and
+/// LEDs, as for a build that discovers its LEDs.
 std::string configuration_name() {
   const auto same = [](const std::array<const char*, 3>& left,
                        const std::array<const char*, 3>& right) {
@@ -1095,7 +1342,8 @@ std::string configuration_name() {
                       [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
   };
   for (const qorlight::testing::LedMode& row : qorlight::testing::kLedModes) {
-    if (row.column != kConfiguredLedMode.column || !same(row.leds, kConfiguredLedMode.leds)) {
+    if (row.discovers || row.column != kConfiguredLedMode.column ||
+        !same(row.leds, kConfiguredLedMode.leds)) {
       continue;
     }
     std::string name = row.name;
@@ -1112,6 +1360,37 @@ std::string configuration_name() {
     }
     return name;
   }
+  return "";
+}
+
+/// Checks that the program is built as `build` and, for a build that discovers its LEDs, takes
+/// the run's board (and with it the LEDs the cases expect) from `board_name`; the error, or "".
+std::string set_run_build(const std::string& build, const std::string& board_name) {
+  if (!kConfiguredLedMode.discovers) {
+    const std::string name = configuration_name();
+    return name == build
+               ? ""
+               : "this program is built for the LED mode \"" +
+                     std::string(kConfiguredLedMode.title) + "\" (" + name + "), not for " + build;
+  }
+  const auto row =
+      std::find_if(qorlight::testing::kLedModes.begin(), qorlight::testing::kLedModes.end(),
+                   [&](const LedMode& mode) { return mode.discovers && mode.name == build; });
+  if (row == qorlight::testing::kLedModes.end()) {
+    return "this program discovers its LEDs, and " + build + " is no row of the table that does";
+  }
+  const auto found = std::find_if(std::begin(kBoards), std::end(kBoards), [&](const Board& item) {
+    return item.indicator.name == board_name;
+  });
+  if (found == std::end(kBoards)) {
+    return "no board is called \"" + board_name + "\"";
+  }
+  if (found->indicator.column != row->column) {
+    return "the row " + build + " (" + row->title + ") finds LEDs of another kind than " +
+           board_name + " has (" + found->indicator.title + ")";
+  }
+  board = found;
+  run_mode = &found->indicator;
   return "";
 }
 
@@ -1153,41 +1432,49 @@ int main(int argc, char** argv) {
   // on the command line still wins.
   ::testing::GTEST_FLAG(brief) = true;
   ::testing::GTEST_FLAG(color) = "no";
-  const auto operands = std::count_if(argv + 1, argv + argc, [](const char* argument) {
-    return std::strncmp(argument, "--gtest_", 8) != 0;
-  });
-  ::testing::GTEST_FLAG(filter) = kt::cases_of(kt::kConfiguredLedMode.column, operands != 3);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: %s BUILD MODULE.ko [MAXIMA] [--gtest_...]\n", argv[0]);
+  std::vector<std::string> operands;
+  for (int index = 1; index < argc; ++index) {
+    if (std::strncmp(argv[index], "--gtest_", 8) != 0) {
+      operands.emplace_back(argv[index]);
+    }
+  }
+  // BUILD, MODULE.ko, the BOARD of a build that discovers its LEDs, then MAXIMA or nothing.
+  const std::size_t required = kt::kConfiguredLedMode.discovers ? 3 : 2;
+  if (operands.size() != required && operands.size() != required + 1) {
+    std::fprintf(stderr, "usage: %s BUILD MODULE.ko %s[MAXIMA] [--gtest_...]\n", argv[0],
+                 required == 3 ? "BOARD " : "");
     return 2;
   }
-  const std::string build = argv[1];
-  kt::module_path = argv[2];
-  kt::run_name = argc == 4 ? build + ":" + argv[3] : build;
-  if (const std::string name = kt::configuration_name(); name != build) {
-    std::printf(
-        "KTEST FAIL %s setup: this program is built for the LED mode \"%s\" (%s), not for "
-        "%s\n",
-        kt::run_name.c_str(), kt::kConfiguredLedMode.title, name.c_str(), build.c_str());
-    return 1;
+  kt::module_path = operands[1];
+  operands.erase(operands.begin() + 1);
+  for (const std::string& operand : operands) {
+    kt::run_name += (kt::run_name.empty() ? "" : ":") + operand;
   }
-  if (const std::string error = kt::set_device_maxima(argc == 4 ? argv[3] : nullptr);
+  const bool every_case = operands.size() == required - 1;
+  if (const std::string error = kt::set_run_build(operands[0], required == 3 ? operands[1] : "");
       !error.empty()) {
     std::printf("KTEST FAIL %s setup: %s\n", kt::run_name.c_str(), error.c_str());
     return 1;
   }
+  if (const std::string error =
+          kt::set_device_maxima(every_case ? nullptr : operands.back().c_str());
+      !error.empty()) {
+    std::printf("KTEST FAIL %s setup: %s\n", kt::run_name.c_str(), error.c_str());
+    return 1;
+  }
+  ::testing::GTEST_FLAG(filter) = kt::cases_of_run(every_case);
+  ::testing::InitGoogleTest(&argc, argv);
   const std::string load_error = kt::load_module();
   if (!load_error.empty()) {
-    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::run_name.c_str(), kt::module_path,
+    std::printf("KTEST FAIL %s setup: load %s: %s\n", kt::run_name.c_str(), kt::module_path.c_str(),
                 load_error.c_str());
     return 1;
   }
   ::testing::UnitTest::GetInstance()->listeners().Append(new kt::KtestLines);
   const int result = RUN_ALL_TESTS();
-  if (syscall(SYS_delete_module, kt::kModuleName, O_NONBLOCK) != 0) {
+  if (const std::string error = kt::unload_module(); !error.empty()) {
     std::printf("KTEST FAIL %s teardown: unload %s: %s\n", kt::run_name.c_str(), kt::kModuleName,
-                std::strerror(errno));
+                error.c_str());
     return 1;
   }
   return result;

@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: MIT
 # Builds the initramfs of the kernel VM test: static busybox, the init script, the test LED
 # module, the kernel's LED modules it needs (the timer trigger, the multicolor class), each
-# build's test program with its shared libraries, and the runs.
+# build's test program (and the programs beside it) with their shared libraries, and the runs.
 #
-# Usage: make_initramfs.sh OUT.cpio.gz KERNEL_VERSION LEDS.ko RUNS BUILD=PROGRAM...
+# Usage: make_initramfs.sh OUT.cpio.gz KERNEL_VERSION LEDS.ko RUNS DIR=PROGRAM...
 #   e.g. make_initramfs.sh vm.cpio.gz 6.1.0-59-amd64 qorlight_test_leds.ko runs.txt \
-#          default=build/default/tests/kernel/qorlight_kernel_test triggers=...
-# RUNS has a line per run of a test program: its BUILD, then, for a run with other maxima than
-# 255, the LEDs' maxima (see kernel_test.cpp). The VM makes the runs in the order given.
+#          default=build/default/tests/kernel/qorlight_kernel_test triggers=... \
+#          discover=build/discover/tests/kernel/qorlight_kernel_test \
+#          discover=build/discover/tools/qorlight-check/qorlight-check
+# Each PROGRAM goes to /DIR in the VM, its libraries to /DIR/lib. RUNS has a line per run of a
+# test program: the DIR of its qorlight_kernel_test, then the program's operands but the module
+# (see kernel_test.cpp). The VM makes the runs in the order given.
 set -euo pipefail
 
 out=$1 kernel_version=$2 leds_module=$3 runs=$4
@@ -41,22 +44,22 @@ for wanted in ledtrig-timer:LEDS_TRIGGER_TIMER led-class-multicolor:LEDS_CLASS_M
   done < <(modprobe -S "$kernel_version" --show-depends "${wanted%:*}")
 done
 
-# Each program with its libraries under /BUILD/lib, found through the dynamic loader.
+# Each program with its libraries under /DIR/lib, found through the dynamic loader.
 for entry in "$@"; do
-  build=${entry%%=*} program=${entry#*=}
-  mkdir -p "$root/$build/lib"
-  cp "$program" "$root/$build/qorlight_kernel_test"
+  dir=${entry%%=*} program=${entry#*=}
+  mkdir -p "$root/$dir/lib"
+  cp "$program" "$root/$dir/"
   while read -r name arrow path _; do
     if [ "$arrow" = "=>" ] && [ "${path:0:1}" = / ]; then
-      cp -L "$path" "$root/$build/lib/$name"
+      cp -L "$path" "$root/$dir/lib/$name"
     elif [ "${name:0:1}" = / ]; then
       cp -L "$name" "$root/lib64/$(basename "$name")"
     fi
   done < <(ldd "$program")
 done
-while read -r build _; do
-  [ -x "$root/$build/qorlight_kernel_test" ] ||
-    { echo "make_initramfs: $runs runs $build, whose program is not given" >&2; exit 1; }
+while read -r dir _; do
+  [ -x "$root/$dir/qorlight_kernel_test" ] ||
+    { echo "make_initramfs: $runs runs /$dir/qorlight_kernel_test, which is not given" >&2; exit 1; }
 done <"$runs"
 cp "$runs" "$root/runs"
 

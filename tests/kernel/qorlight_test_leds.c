@@ -9,7 +9,10 @@
  *                            its multi_index and multi_intensity; intensities at the maximum
  *                            at load;
  *   max_brightness=MAX,...   each device's max_brightness, from 1: one per LED of "leds", in
- *                            its order, or one for the multicolor device (default 255 each).
+ *                            its order, or one for the multicolor device (default 255 each);
+ *   others=NAME,...          up to four more LED class devices beside those (default none), as
+ *                            a board has its flash, torch or other indicators, for a program
+ *                            that finds its LEDs to pass over; max_brightness 255, not logged.
  * They set brightness only and cannot blink by themselves, so the core's timer trigger blinks
  * them in software.
  *
@@ -32,7 +35,7 @@
 #include <linux/spinlock.h>
 #include <linux/string.h>
 
-enum { LED_COUNT = 3, LOG_SIZE = 64 };
+enum { LED_COUNT = 3, OTHER_COUNT = 4, LOG_SIZE = 64 };
 
 static char *led_names[LED_COUNT] = { "red", "green", "blue" };
 static unsigned int led_name_count = LED_COUNT;
@@ -54,6 +57,11 @@ static unsigned int max_brightness_count;
 module_param_array(max_brightness, uint, &max_brightness_count, 0444);
 MODULE_PARM_DESC(max_brightness,
 		 "each LED's max_brightness, or the multicolor LED's one (default 255)");
+
+static char *other_names[OTHER_COUNT];
+static unsigned int other_count;
+module_param_array_named(others, other_names, charp, &other_count, 0444);
+MODULE_PARM_DESC(others, "up to four more LEDs beside the tested ones, not logged (default none)");
 
 /* Whether "max_brightness" gave `count` values, each at least 1, or none. */
 static bool max_brightness_valid(unsigned int count)
@@ -259,18 +267,66 @@ static int register_multicolor(void)
 	return led_classdev_multicolor_register(NULL, &multicolor_led);
 }
 
-static int __init test_leds_init(void)
+/* ---- The other LEDs ---------------------------------------------------------------------- */
+
+static struct led_classdev other_leds[OTHER_COUNT];
+
+static void other_led_set(struct led_classdev *cdev, enum led_brightness brightness)
 {
-	log_restart(NULL, NULL);
-	return multicolor_name ? register_multicolor() : register_leds();
 }
 
-static void __exit test_leds_exit(void)
+static void unregister_others(unsigned int count)
+{
+	while (count-- > 0)
+		led_classdev_unregister(&other_leds[count]);
+}
+
+static int register_others(void)
+{
+	unsigned int i;
+	int err;
+
+	for (i = 0; i < other_count; i++) {
+		other_leds[i] = (struct led_classdev){ .name = other_names[i],
+						       .max_brightness = 255,
+						       .brightness_set = other_led_set };
+		err = led_classdev_register(NULL, &other_leds[i]);
+		if (err) {
+			unregister_others(i);
+			return err;
+		}
+	}
+	return 0;
+}
+
+/* ---- Loading and unloading --------------------------------------------------------------- */
+
+static void unregister_tested(void)
 {
 	if (multicolor_name)
 		led_classdev_multicolor_unregister(&multicolor_led);
 	else
 		unregister_leds(LED_COUNT);
+}
+
+static int __init test_leds_init(void)
+{
+	int err;
+
+	log_restart(NULL, NULL);
+	err = multicolor_name ? register_multicolor() : register_leds();
+	if (err)
+		return err;
+	err = register_others();
+	if (err)
+		unregister_tested();
+	return err;
+}
+
+static void __exit test_leds_exit(void)
+{
+	unregister_others(other_count);
+	unregister_tested();
 }
 
 module_init(test_leds_init);

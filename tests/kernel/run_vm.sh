@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The kernel VM test: builds the test LED module against the headers of the installed Debian
 # kernel, builds the library and the test program once per build below (each LED mode and a few
-# more settings), boots that kernel in qemu (TCG) with an initramfs holding them, makes each
-# build's runs there, and reads the results off the serial console. Fails unless each run
-# reports a clean summary.
+# more settings; rows of the same settings are one build) and, for a build that discovers its
+# LEDs, the board check qorlight-check, boots that kernel in qemu (TCG) with an initramfs holding
+# them, makes each build's runs there, and reads the results off the serial console. Fails unless
+# each run reports a clean summary.
 #
 # Usage: run_vm.sh [BUILD...]   (default: every build: each mode of the table of LED modes,
 #                                 cmake/QorlightLedMode.cmake, by its name there, and the
@@ -17,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=360  # the VM took 169 s for its 13 runs
+readonly vm_timeout_s=600  # the VM took 304 s for its 20 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
@@ -31,7 +32,10 @@ extra_builds=(
 # The runs of each build, in order, each in a process of its own, as the library keeps a maximum
 # it read for the life of the process: "all" runs every case of the build's writer on LEDs of
 # max_brightness 255; the LEDs' maxima (red,green,blue, or the multicolor LED's one) run the
-# cases of the maxima on LEDs of those. A build not named here has "all".
+# cases of the maxima on LEDs of those. A build not named here has "all". A build that discovers
+# its LEDs keeps what it found for the life of the process too, and names no LEDs: each of its
+# runs names the board whose LEDs it loads for it to find (kernel_test.cpp, kBoards), with ":"
+# and maxima for the cases of those.
 declare -A runs_of=(
   [triggers]="all 1,192,511 6,248,4095"
   [named]="all 4095,6,248"
@@ -39,21 +43,37 @@ declare -A runs_of=(
   [multicolor]="all 248 4095"
   [multicolor_bgr]="511"
   [named_triggers_511]="511,511,511"
+  [discover]="bare status device device:1,192,511 late:1,1,1"
+  [discover_multicolor]="lpg lpg:511"
 )
 
 # The table: a line per mode, its name, title, writer, then its -D settings, tab-separated.
 cmake -DOUT="$work/led_modes.txt" -P cmake/write_led_modes.cmake >/dev/null
-declare -A build_settings=()
+declare -A build_settings=() writer_of=()
 all_builds=()
 while IFS=$'\t' read -r -a row; do
   build_settings[${row[0]}]=$(printf '%s\t' "${row[@]:3}")
+  writer_of[${row[0]}]=${row[2]}
   all_builds+=("${row[0]}")
 done <"$work/led_modes.txt"
 for extra in "${extra_builds[@]}"; do
   IFS=$'\t' read -r name base setting <<<"$extra"
   # The later -D of a setting wins.
   build_settings[$name]=${build_settings[$base]}$setting
+  writer_of[$name]=${writer_of[$base]}
   all_builds+=("$name")
+done
+
+# Builds of the same settings (the rows of the build that discovers its LEDs) are made once, in
+# the directory named after the first of them.
+declare -A dir_of=()
+for build in "${all_builds[@]}"; do
+  for earlier in "${all_builds[@]}"; do
+    if [ "${build_settings[$earlier]}" = "${build_settings[$build]}" ]; then
+      dir_of[$build]=$earlier
+      break
+    fi
+  done
 done
 
 for build in "${!runs_of[@]}"; do
@@ -92,20 +112,36 @@ mkdir -p "$work/module"
 cp tests/kernel/qorlight_test_leds.c tests/kernel/Kbuild "$work/module/"
 make -s -C "/usr/src/linux-headers-$kernel_version" M="$PWD/$work/module" modules
 
+# The files of each build directory in the VM, and the runs: a line per run, the build's
+# directory, then the program's operands but MODULE.ko; `labels` as the program names each run.
 programs=()
 runs=()
+labels=()
+declare -A made=()
 for build in "${builds[@]}"; do
-  # Every LED setting, so that a reused build directory keeps none of another build's.
-  IFS=$'\t' read -r -a settings <<<"${build_settings[$build]}"
-  cmake -S . -B "$work/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQORLIGHT_WARNINGS_AS_ERRORS=ON "${settings[@]}" >/dev/null
-  cmake --build "$work/$build" -j "$(parallel_jobs)" --target qorlight_kernel_test
-  programs+=("$build=$work/$build/tests/kernel/qorlight_kernel_test")
+  dir=${dir_of[$build]}
+  if [ -z "${made[$dir]+set}" ]; then
+    made[$dir]=1
+    # Every LED setting, so that a reused build directory keeps none of another build's.
+    IFS=$'\t' read -r -a settings <<<"${build_settings[$build]}"
+    targets=(qorlight_kernel_test)
+    programs+=("$dir=$work/$dir/tests/kernel/qorlight_kernel_test")
+    if [ "${writer_of[$build]}" = discover ]; then
+      settings+=(-DQORLIGHT_BUILD_TOOLS=ON)
+      targets+=(qorlight-check)
+      programs+=("$dir=$work/$dir/tools/qorlight-check/qorlight-check")
+    fi
+    cmake -S . -B "$work/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQORLIGHT_WARNINGS_AS_ERRORS=ON "${settings[@]}" >/dev/null
+    cmake --build "$work/$dir" -j "$(parallel_jobs)" --target "${targets[@]}"
+  fi
   for run in ${runs_of[$build]:-all}; do
     if [ "$run" = all ]; then
-      runs+=("$build")
+      runs+=("$dir $build")
+      labels+=("$build")
     else
-      runs+=("$build $run")
+      runs+=("$dir $build ${run//:/ }")
+      labels+=("$build:$run")
     fi
   done
 done
@@ -133,8 +169,7 @@ if grep -q '^KTEST FAIL' "$console"; then
   echo "FAIL: failed cases above"
   verdict=1
 fi
-for run in "${runs[@]}"; do
-  label=${run/ /:}  # as the program names the run
+for label in "${labels[@]}"; do
   grep -Eq "^KTEST SUMMARY $label pass=[1-9][0-9]* fail=0\$" "$console" ||
     { echo "FAIL: no clean summary for $label"; verdict=1; }
 done
