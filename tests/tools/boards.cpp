@@ -352,6 +352,8 @@ const std::vector<Board>& boards() {
 
 std::string board_name(const Board& board) { return board.name; }
 
+void PrintTo(const Board& board, std::ostream* out) { *out << "board " << board.name; }
+
 void run_as_board_user(const Board& board, const SysfsBoard& tree,
                        void (*check)(const Board&, const SysfsBoard&)) {
   for (const auto& [file, mode] : board.modes) {

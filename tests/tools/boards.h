@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,9 @@ const std::vector<Board>& boards();
 
 /// A row's name for the test's name.
 std::string board_name(const Board& board);
+
+/// Prints a row as its name, for googletest's messages about a failed case.
+void PrintTo(const Board& board, std::ostream* out);
 
 /// Gives the board's files their modes, then runs `check`: as the unprivileged user when there are
 /// modes, which root would ignore, and the test runs as root; else as it is.
