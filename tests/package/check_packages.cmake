@@ -29,6 +29,17 @@ function(find_package_file name)
   set(deb "${found}" PARENT_SCOPE)
 endfunction()
 
+# Sets `root` to the directory that holds package `name`'s files, extracting the package there
+# the first time (OUT starts empty).
+function(extract_package name)
+  set(directory "${OUT}/root-${name}")
+  if(NOT EXISTS "${directory}")
+    find_package_file(${name})
+    run(dpkg-deb -x "${deb}" "${directory}")
+  endif()
+  set(root "${directory}" PARENT_SCOPE)
+endfunction()
+
 # Fails unless the files and links (not the directories) in package `name` are exactly those
 # given, as "usr/path" or "usr/path -> target".
 function(check_contents name)
@@ -82,9 +93,7 @@ endfunction()
 
 # Every package's copyright file gives the MIT license (Debian's name for it: Expat).
 function(check_copyright name)
-  find_package_file(${name})
-  set(root "${OUT}/copyright-${name}")
-  run(dpkg-deb -x "${deb}" "${root}")
+  extract_package(${name})
   file(READ "${root}/usr/share/doc/${name}/copyright" copyright)
   if(NOT copyright MATCHES "\nFiles: \\*\nCopyright: [0-9]+ The qorlight authors\nLicense: Expat\n"
      OR NOT copyright MATCHES "\nLicense: Expat\n Permission is hereby granted, free of charge")
@@ -137,9 +146,7 @@ endfunction()
 # Fails unless package `name` carries `library` stripped and package `name`-dbg its debug
 # information, under the library's build ID.
 function(check_debug_info name library)
-  find_package_file(${name})
-  set(root "${OUT}/root-${name}")
-  run(dpkg-deb -x "${deb}" "${root}")
+  extract_package(${name})
   check_stripped("${root}" "${library}")
   docs(${name}-dbg)
   check_contents(${name}-dbg ${docs} "${debug_file}")
@@ -176,9 +183,7 @@ endif()
 
 # The library in the package is the one a light service loads by its SONAME, without an RPATH,
 # and the package tells dpkg-shlibdeps and ldconfig about it.
-find_package_file(${runtime})
-set(root "${OUT}/root")
-run(dpkg-deb -x "${deb}" "${root}")
+extract_package(${runtime})
 run("${READELF}" -d "${root}/${lib}/libqorlight.so.${VERSION}")
 if(NOT output MATCHES "\\(SONAME\\)[^\n]*\\[libqorlight\\.so\\.${SOVERSION}\\]")
   fail("the packaged library's SONAME is not libqorlight.so.${SOVERSION}:\n${output}")
@@ -188,6 +193,7 @@ if(output MATCHES "\\((RPATH|RUNPATH)\\)")
 endif()
 message(STATUS "${runtime}: SONAME libqorlight.so.${SOVERSION}, no RPATH")
 
+find_package_file(${runtime})
 set(control "${OUT}/control")
 run(dpkg-deb -e "${deb}" "${control}")
 file(READ "${control}/symbols" symbols)
