@@ -20,12 +20,9 @@ inline constexpr gid_t kUnprivilegedGid = 65534;
 /// above it must let that user pass. Root only; throws std::filesystem::filesystem_error.
 void give_to_unprivileged_user(const std::filesystem::path& directory);
 
-/// Runs `check` in a child forked from this process, after the child dropped to the unprivileged
-/// user (no supplementary groups, no capability left), with the parent's memory and working
-/// directory as they were. Every failure the child meets, the drop's included, and any exception
-/// `check` throws becomes a failure of the calling test at the place it arose; so does a child
-/// that dies. A skip in `check` is a failure too. Root only, and the process must be
-/// single-threaded (a failure otherwise).
+/// Runs `check` as `run_in_own_process` does (support/own_process.h), after the child dropped to
+/// the unprivileged user (no supplementary groups, no capability left); a failed drop is one of
+/// the child's failures, and `check` does not run then. Root only.
 void run_as_unprivileged_user(const std::function<void()>& check);
 
 }  // namespace qorlight::testing
