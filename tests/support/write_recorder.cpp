@@ -7,25 +7,44 @@
 #include <array>
 #include <cerrno>
 #include <set>
-#include <stdexcept>
+#include <system_error>
 
 namespace qorlight::testing {
 
-WriteRecorder::WriteRecorder(const LedTree& tree) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+WriteRecorder::WriteRecorder() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (fd_ < 0) {
-    throw std::runtime_error("inotify_init1 failed");
+    throw std::system_error(errno, std::generic_category(), "inotify_init1");
   }
+}
+
+WriteRecorder::WriteRecorder(const LedTree& tree) : WriteRecorder() {
   std::set<std::string> devices;
   for (const std::string& file : tree.files()) {
     devices.insert(file.substr(0, file.find('/')));
   }
   for (const std::string& device : devices) {
-    const std::string directory = (tree.root() / LedTree::path_of(device)).string();
-    const int watch = inotify_add_watch(fd_, directory.c_str(), IN_CLOSE_WRITE);
-    if (watch >= 0) {
-      watches_.emplace_back(watch, device);
+    watch((tree.root() / LedTree::path_of(device)).string(), device);
+  }
+}
+
+WriteRecorder::WriteRecorder(const std::filesystem::path& class_dir) : WriteRecorder() {
+  for (const std::filesystem::directory_entry& device :
+       std::filesystem::directory_iterator(class_dir)) {
+    if (!watch(device.path().string(), device.path().filename().string())) {
+      const int error = errno;
+      close(fd_);
+      throw std::system_error(error, std::generic_category(), "inotify_add_watch");
     }
   }
+}
+
+bool WriteRecorder::watch(const std::string& directory, const std::string& device) {
+  const int watch = inotify_add_watch(fd_, directory.c_str(), IN_CLOSE_WRITE);
+  if (watch < 0) {
+    return false;
+  }
+  watches_.emplace_back(watch, device);
+  return true;
 }
 
 WriteRecorder::~WriteRecorder() { close(fd_); }

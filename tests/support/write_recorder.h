@@ -3,7 +3,9 @@
 #ifndef QORLIGHT_TESTS_SUPPORT_WRITE_RECORDER_H
 #define QORLIGHT_TESTS_SUPPORT_WRITE_RECORDER_H
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "led_tree/led_tree.h"
@@ -14,6 +16,9 @@ class WriteRecorder {
  public:
   /// Watches the device directories of `tree`'s files as they are now.
   explicit WriteRecorder(const LedTree& tree);
+  /// Watches every LED class device directory in `class_dir` as it is now; throws
+  /// std::system_error when one cannot be watched.
+  explicit WriteRecorder(const std::filesystem::path& class_dir);
   ~WriteRecorder();
   WriteRecorder(const WriteRecorder&) = delete;
   WriteRecorder& operator=(const WriteRecorder&) = delete;
@@ -22,6 +27,10 @@ class WriteRecorder {
   std::vector<std::string> take();
 
  private:
+  WriteRecorder();
+  /// Watches `directory`, the LED class device `device`; false when it cannot be watched.
+  bool watch(const std::string& directory, const std::string& device);
+
   int fd_;
   std::vector<std::pair<int, std::string>> watches_;
 };

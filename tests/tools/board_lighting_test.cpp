@@ -6,11 +6,8 @@
 // life, with the board's tree where the test build looks (sys/class/leds of the working
 // directory).
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +16,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -28,6 +24,7 @@
 #include "support/light_fixture.h"
 #include "support/log_capture.h"
 #include "support/own_process.h"
+#include "support/write_recorder.h"
 #include "tools/boards.h"
 #include "tools/sysfs_board.h"
 
@@ -66,49 +63,6 @@ std::map<std::string, std::string> files_of(const fs::path& class_dir) {
   }
   return files;
 }
-
-// Records, through inotify, which files of the LED class devices in a class directory (those
-// there when it was made) were closed after writing, in the order it happened.
-class ClassDirWrites {
- public:
-  explicit ClassDirWrites(const fs::path& class_dir)
-      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ < 0) {
-      throw std::system_error(errno, std::generic_category(), "inotify_init1");
-    }
-    for (const fs::directory_entry& device : fs::directory_iterator(class_dir)) {
-      const int watch = inotify_add_watch(fd_, device.path().c_str(), IN_CLOSE_WRITE);
-      if (watch < 0) {
-        close(fd_);
-        throw std::system_error(errno, std::generic_category(), "inotify_add_watch");
-      }
-      devices_[watch] = device.path().filename().string();
-    }
-  }
-  ~ClassDirWrites() { close(fd_); }
-  ClassDirWrites(const ClassDirWrites&) = delete;
-  ClassDirWrites& operator=(const ClassDirWrites&) = delete;
-
-  /// The files ("red:status/trigger") written since the last call, in order.
-  std::vector<std::string> take() {
-    std::vector<std::string> written;
-    alignas(inotify_event) std::array<char, 4096> buffer{};
-    for (ssize_t length = 0; (length = read(fd_, buffer.data(), buffer.size())) > 0;) {
-      for (ssize_t offset = 0; offset < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
-        if (event->len > 0) {
-          written.push_back(devices_.at(event->wd) + "/" + event->name);
-        }
-        offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    return written;
-  }
-
- private:
-  int fd_;
-  std::map<int, std::string> devices_;
-};
 
 // A step of a lighting call: a write of `content` to `file`, or, without content, a read.
 struct Step {
@@ -179,7 +133,7 @@ std::vector<Step> lighting_steps(const Board& board) {
 // `class_dir` against what `board` says.
 void expect_lighting(const Board& board, const fs::path& class_dir) {
   const std::map<std::string, std::string> before = files_of(class_dir);
-  ClassDirWrites writes(class_dir);
+  WriteRecorder writes(class_dir);
   LogCapture log;
   const int32_t status = turn_on(kNotificationLight, blinking_color());
 
@@ -258,7 +212,7 @@ TEST(LedsFoundLaterTest, AreFoundByTheNextCallAndKept) {
     BoardLed preferred{"rgb:status"};
     preferred.multi_index = "red green blue\n";
     tree.add(preferred);
-    ClassDirWrites writes(class_dir);
+    WriteRecorder writes(class_dir);
     log.clear();
     EXPECT_EQ(turn_off(kNotificationLight), 0);
     EXPECT_EQ(writes.take(),
