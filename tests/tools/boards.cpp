@@ -273,6 +273,20 @@ const std::vector<Board>& boards() {
        {"red:status/max_brightness",
         {"read max_brightness_file error", "operate G_RED_LED error"}}},
 
+      // Leading zeros make it longer than any maximum the library reads.
+      {"long_max_brightness",
+       {led("red:status", "000000000255\n"), led("green:status"), led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       1,
+       {"problem: {dir}/red:status/max_brightness: it holds \"000000000255\", not a number from "
+        "1 to 2147483647"},
+       {},
+       {},
+       false,
+       {"red:status/max_brightness",
+        {"read max_brightness_file error", "operate G_RED_LED error"}}},
+
       {"unreadable_max_brightness",
        {multicolor("rgb:status", "511\n", "blue green red\n")},
        {"rgb:status"},

@@ -9,10 +9,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <sstream>
 #include <utility>
+
+#include "light/led/led_maximum.h"
 
 namespace qorlight::check {
 namespace {
@@ -27,23 +28,6 @@ constexpr std::size_t kValueLimit = 4096;
 constexpr std::size_t kTriggerLimit = 65536;
 constexpr int32_t kMaxBrightnessLimit = 2147483647;
 
-// Decimal digits with an optional line end, from 1 to 2147483647, as the library takes it.
-std::optional<int32_t> parse_max_brightness(std::string_view text) {
-  if (!text.empty() && text.back() == '\n') {
-    text.remove_suffix(1);
-  }
-  int32_t value = 0;
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 void read_max_brightness(const std::string& path, LedFacts& facts) {
   std::string content;
   const int error = led::read_led_file(path, kValueLimit, content);
@@ -51,7 +35,7 @@ void read_max_brightness(const std::string& path, LedFacts& facts) {
     facts.max_brightness_error = led::error_text(error);
     return;
   }
-  facts.max_brightness = parse_max_brightness(content);
+  facts.max_brightness = led::parse_max_brightness(content);
   if (!facts.max_brightness) {
     facts.max_brightness_error = "it holds \"" + content.substr(0, content.find('\n')) +
                                  "\", not a number from 1 to " +

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "light/led/led_maximum.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
@@ -52,8 +53,8 @@ bool replace_content(const char* path, const char* data, std::size_t length) {
   return written && closed;
 }
 
-// "2147483647\n", and one byte more, to tell a longer content from it.
-constexpr std::size_t kMaxBrightnessReadLength = 12;
+// The longest content taken, and one byte more, to tell a longer content from it.
+constexpr std::size_t kMaxBrightnessReadLength = kMaxBrightnessLength + 1;
 
 // Reads the whole of a short file into `buffer` with one read, as a sysfs attribute gives its
 // whole value to the first read; the length read, or -1 when the open or the read failed or the
@@ -87,17 +88,12 @@ int32_t read_max_brightness(const char* path, int32_t& max) {
   if (length <= 0) {
     return kStatusFailure;
   }
-  const char* end = buffer.data() + length;
-  if (end[-1] == '\n') {
-    --end;
-  }
-  int32_t value = 0;
-  const auto [parsed_end, error] = std::from_chars(buffer.data(), end, value);
-  // from_chars takes a leading '-', which a maximum never has.
-  if (error != std::errc() || parsed_end != end || buffer[0] == '-' || value < 1) {
+  const std::optional<int32_t> parsed =
+      parse_max_brightness({buffer.data(), static_cast<std::size_t>(length)});
+  if (!parsed) {
     return kStatusFailure;
   }
-  max = value;
+  max = *parsed;
   return kStatusSuccess;
 }
 

@@ -21,8 +21,8 @@ namespace qorlight::led {
 /// (a FIFO without a reader) fails at once. Logs nothing and allocates nothing.
 int32_t write_int(const char* path, int32_t value);
 
-/// Reads an LED's max_brightness from the file at `path` into `max`: decimal digits with an
-/// optional trailing newline, at most 11 bytes in all, from 1 to 2147483647. Returns 0, or -1 when
+/// Reads an LED's max_brightness from the file at `path` into `max`, as `parse_max_brightness`
+/// (led_maximum.h) takes its content. Returns 0, or -1 when
 /// the file cannot be opened (a symbolic link as the file itself is not followed, and an open that
 /// would wait fails at once) or read, or holds anything else; `max` is then left alone. Logs
 /// nothing and allocates nothing.

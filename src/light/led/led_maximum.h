@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
-// How a color byte maps to an LED's own range, and each LED's maximum.
+// How a color byte maps to an LED's own range, and each LED's maximum and how it is read.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_MAXIMUM_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_MAXIMUM_H
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace qorlight::led {
 
@@ -16,6 +21,31 @@ constexpr int32_t level_of(uint32_t byte, int32_t max) {
   }
   const int64_t level = (int64_t{byte} * max + 127) / 255;
   return level < 1 ? 1 : static_cast<int32_t>(level);
+}
+
+/// The longest max_brightness file content taken: "2147483647\n".
+inline constexpr std::size_t kMaxBrightnessLength = 11;
+
+/// The maximum that `text`, the content of a max_brightness file, gives: decimal digits with an
+/// optional trailing newline, at most `kMaxBrightnessLength` bytes in all, from 1 to 2147483647;
+/// none for anything else. Allocates nothing.
+inline std::optional<int32_t> parse_max_brightness(std::string_view text) {
+  if (text.size() > kMaxBrightnessLength) {
+    return std::nullopt;
+  }
+  if (!text.empty() && text.back() == '\n') {
+    text.remove_suffix(1);
+  }
+  int32_t value = 0;
+  // from_chars takes a leading '-', which a maximum never has.
+  if (text.empty() || text.front() == '-') {
+    return std::nullopt;
+  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 /// One LED's max_brightness: fixed by the build (QORLIGHT_LED_MAX_BRIGHTNESS), or, where the build
