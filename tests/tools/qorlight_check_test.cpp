@@ -48,17 +48,38 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The program's command with the program itself as /proc/self/fd/N, a descriptor opened when the
+// test starts, as root, and inherited by every child: a check run as the unprivileged user could
+// not reach the program by its path when a directory above the build cannot be searched by that
+// user (a clone under `mktemp -d`). Empty, with the reason in `program_error`, when it cannot be
+// opened.
+std::string program_error;
+const std::vector<std::string> kCommand = [] {
+  std::vector<std::string> words = lines_of(QORLIGHT_CHECK_COMMAND);
+  const int fd = ::open(words.back().c_str(), O_RDONLY);  // kept open for the children to exec
+  if (fd < 0) {
+    program_error = words.back() + ": " + std::strerror(errno);
+    return std::vector<std::string>{};
+  }
+  words.back() = "/proc/self/fd/" + std::to_string(fd);
+  return words;
+}();
+
 // Runs the program with `arguments`; its standard error goes to a file, so that neither pipe can
 // fill while the other is read.
 CheckRun run_check(const std::vector<std::string>& arguments) {
   CheckRun run;
+  if (kCommand.empty()) {
+    ADD_FAILURE() << "cannot open the program " << program_error;
+    return run;
+  }
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "pipe2: " << std::strerror(errno);
     return run;
   }
   FILE* err = std::tmpfile();
-  std::vector<std::string> words = lines_of(QORLIGHT_CHECK_COMMAND);
+  std::vector<std::string> words = kCommand;
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (const std::string& argument : words) {
