@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -77,6 +78,11 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
                  "Directory of the simulated LED tree, created when missing; one simulator at a "
                  "time uses it")
       ->capture_default_str();
+  int lock_wait = static_cast<int>(qorlight::sim::kDefaultLockWait.count());
+  app.add_option("--wait", lock_wait,
+                 "Seconds to wait while another simulator uses the root, before giving up")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 86400));
   std::string max_brightness;
   CLI::Option* max_brightness_option =
       app.add_option("--max-brightness", max_brightness, max_brightness_help())
@@ -137,7 +143,7 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
     static_cast<void>(qorlight::sim::parse_maxima(max_brightness, qorlight::sim::led_directories(),
                                                   chosen.emplace(), checked));
   }
-  qorlight::sim::RootLock lock;
+  qorlight::sim::RootLock lock{std::chrono::seconds(lock_wait)};
   qorlight::sim::Maxima maxima;
   if (!qorlight::sim::enter_root(root, lock, chosen, maxima, std::cerr)) {
     return kExitUsage;

@@ -31,7 +31,7 @@ bool RootLock::acquire(std::string& error, std::ostream& waiting) {
     error = "cannot open the lock file " + name + ": " + std::strerror(errno);
     return false;
   }
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  const auto deadline = std::chrono::steady_clock::now() + wait_;
   bool told = false;
   while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -40,13 +40,12 @@ bool RootLock::acquire(std::string& error, std::ostream& waiting) {
     }
     if (!told) {
       waiting << "qorlight-sim: another qorlight-sim is using this root (it holds " << name
-              << "); waiting up to " << kLockWait.count() << " s" << std::endl;
+              << "); waiting up to " << wait_.count() << " s" << std::endl;
       told = true;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      error = "another qorlight-sim has been using this root for " +
-              std::to_string(kLockWait.count()) + " s (it holds " + name +
-              "); try again when it is done";
+      error = "another qorlight-sim has been using this root for " + std::to_string(wait_.count()) +
+              " s (it holds " + name + "); try again when it is done";
       return false;
     }
     std::this_thread::sleep_for(kRetryPause);

@@ -14,23 +14,25 @@ namespace qorlight::sim {
 /// The lock file, in the root.
 inline constexpr std::string_view kLockFile = "qorlight-sim.lock";
 
-/// How long a second simulator waits for the root before it gives up.
-inline constexpr std::chrono::seconds kLockWait{5};
+/// How long a second simulator waits for the root before it gives up, unless told otherwise.
+inline constexpr std::chrono::seconds kDefaultLockWait{5};
 
 class RootLock {
  public:
-  RootLock() = default;
+  /// A lock that `acquire` waits for at most `wait`.
+  explicit RootLock(std::chrono::seconds wait = kDefaultLockWait) : wait_(wait) {}
   ~RootLock();
   RootLock(const RootLock&) = delete;
   RootLock& operator=(const RootLock&) = delete;
 
   /// Takes the lock of the root that is the working directory, creating the lock file when it is
   /// missing (an existing one is neither followed when a link nor changed), and waits at most
-  /// kLockWait while another process holds it, saying so on `waiting` as it starts to wait. False
-  /// with `error` set when that fails.
+  /// the lock's wait while another process holds it, saying so on `waiting` as it starts to wait.
+  /// False with `error` set when that fails.
   bool acquire(std::string& error, std::ostream& waiting);
 
  private:
+  std::chrono::seconds wait_;
   int fd_ = -1;
 };
 

@@ -8,13 +8,9 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -319,21 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-// The status of `call`, made on a thread of its own. A call still running after a generous wait
-// hangs, and would hold the light lock for good: the test program then ends as failed.
-int32_t status_unless_it_hangs(const std::function<int32_t()>& call, const std::string& what) {
-  std::future<int32_t> status = std::async(std::launch::async, call);
-  if (status.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-    std::fprintf(stderr, "%s still waits: the light operation hangs\n", what.c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-  }
-  return status.get();
-}
-
 // A FIFO without a reader in place of any file of the mode: opening it to write would wait for a
 // reader, with the light lock held. The call that writes it fails at that file at once instead,
-// and the next call, from another thread, finds the lock free.
+// and the next call finds the lock free. A call that waited would never return: the test would
+// then end by its timeout, however fast or slow the machine.
 TEST_F(LedModeTest, FifoInPlaceOfAFileFailsAtOnce) {
   for (const std::string& file : tree.files()) {
     SCOPED_TRACE(file);
@@ -345,12 +330,9 @@ TEST_F(LedModeTest, FifoInPlaceOfAFileFailsAtOnce) {
     // A blinking white writes every file of the mode, but a separate LED's trigger where the mode
     // selects no trigger; a turn-off writes the brightness files alone.
     const bool turn_on_writes_it = kMode.column != kSeparate || attribute != "trigger";
-    EXPECT_EQ(status_unless_it_hangs([] { return turn_on(1, effect_of(0xFFFFFF, 1, 100, 100)); },
-                                     "turn_on with a FIFO at " + file),
-              turn_on_writes_it ? -1 : 0);
+    EXPECT_EQ(turn_on(1, effect_of(0xFFFFFF, 1, 100, 100)), turn_on_writes_it ? -1 : 0);
     EXPECT_EQ(log.records().empty(), !turn_on_writes_it);
-    EXPECT_EQ(status_unless_it_hangs([] { return turn_off(1); }, "turn_off with a FIFO at " + file),
-              attribute == "brightness" ? -1 : 0);
+    EXPECT_EQ(turn_off(1), attribute == "brightness" ? -1 : 0);
     std::filesystem::remove(path);
     tree.reset();
   }

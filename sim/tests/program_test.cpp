@@ -6,15 +6,18 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "led_tree/configured_led_mode.h"
@@ -622,20 +625,73 @@ TEST_F(ProgramTest, HelpListsTheRequestsAndQuitEndsTheRun) {
   EXPECT_THAT(quit.out, Not(HasSubstr("qorlight-sim")));
 }
 
-// On a terminal (here a pseudo-terminal that script(1) makes): a banner, a prompt before each
-// line, no echo of the request; quit ends.
-TEST_F(ProgramTest, ATerminalGetsABannerAndAPrompt) {
-  if (std::system("command -v script >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "script(1) from util-linux is not installed to make a pseudo-terminal";
+// Runs `SIM run` in `directory` on a pseudo-terminal whose echo is off from the start, so that
+// everything read from it is the program's own output, and writes each of `lines` only once the
+// program has asked for it with a prompt. Its standard error goes to file err. Returns the exit
+// status (-1 when it did not exit) and what the terminal showed; nothing here depends on how
+// fast either side runs.
+std::pair<int, std::string> run_on_terminal(const fs::path& directory,
+                                            const std::vector<std::string>& lines) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    return {-1, "no pseudo-terminal"};
   }
-  const Outcome outcome = run_shell("TERM=dumb script -qec 'SIM run' /dev/null <input >out 2>err",
-                                    "on 1 FF0000\nquit\n");
-  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
-  EXPECT_THAT(outcome.out, HasSubstr("One request a line; help lists them, quit or the end of "
-                                     "input (Ctrl-D) ends.\r\nqorlight-sim> "));
-  EXPECT_EQ(count_of(outcome.out, "qorlight-sim> "), 2);
-  EXPECT_THAT(outcome.out, Not(HasSubstr("> on 1 FF0000")));
-  EXPECT_THAT(outcome.out, HasSubstr("light  #FF0000  steady"));
+  const std::string side = ptsname(terminal);
+  const int err = open((directory / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The first terminal a session leader opens becomes its controlling terminal.
+    const int program_side = setsid() < 0 ? -1 : open(side.c_str(), O_RDWR);
+    termios settings{};
+    if (program_side < 0 || tcgetattr(program_side, &settings) != 0) {
+      _exit(126);
+    }
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    if (tcsetattr(program_side, TCSANOW, &settings) != 0 || dup2(program_side, STDIN_FILENO) < 0 ||
+        dup2(program_side, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        chdir(directory.c_str()) != 0 || setenv("TERM", "dumb", 1) != 0) {
+      _exit(126);
+    }
+    execl(QORLIGHT_SIM_PROGRAM, QORLIGHT_SIM_PROGRAM, "run", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err);
+  std::string shown;
+  std::size_t written = 0;
+  std::array<char, 4096> buffer{};
+  // Reading ends with EIO once the program has exited and closed its side.
+  for (ssize_t length = 0; (length = read(terminal, buffer.data(), buffer.size())) != 0;) {
+    if (length < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    shown.append(buffer.data(), static_cast<std::size_t>(length));
+    if (written < lines.size() && count_of(shown, "qorlight-sim> ") > static_cast<int>(written)) {
+      const std::string& line = lines[written++];
+      if (::write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        break;
+      }
+    }
+  }
+  close(terminal);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) {
+    return {-1, shown};
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, shown};
+}
+
+// On a terminal: a banner, a prompt before each line, no echo of the request; quit ends.
+TEST_F(ProgramTest, ATerminalGetsABannerAndAPrompt) {
+  const auto [exit_status, shown] = run_on_terminal(directory(), {"on 1 FF0000\n", "quit\n"});
+  EXPECT_EQ(exit_status, 0) << shown << read_file(directory() / "err");
+  EXPECT_THAT(shown, HasSubstr("One request a line; help lists them, quit or the end of "
+                               "input (Ctrl-D) ends.\r\nqorlight-sim> "));
+  EXPECT_EQ(count_of(shown, "qorlight-sim> "), 2);
+  EXPECT_THAT(shown, Not(HasSubstr("on 1 FF0000")));
+  EXPECT_THAT(shown, HasSubstr("light  #FF0000  steady"));
 }
 
 // What a user has put in or around the tree before the program runs. Around the root stand
@@ -841,8 +897,8 @@ const char* const kRun = "SIM run <input >out 2>err";
 // {green} and runs the rest; fails with 99 when the link is gone afterwards.
 const char* const kRunWithLinkSwappedIn =
     "leds=qorlight-sim-root/sys/class/leds; mkfifo requests; SIM run <requests >out 2>err & "
-    "{ sed -n 1p input; tries=0; until grep -q '^  light' out 2>/dev/null || [ $tries -ge 3000 ]; "
-    "do sleep 0.01; tries=$((tries + 1)); done; rm -r \"$leds/{green}\"; "
+    "{ sed -n 1p input; until grep -q '^  light' out 2>/dev/null; do sleep 0.01; done; "
+    "rm -r \"$leds/{green}\"; "
     "ln -s \"$PWD/outside\" \"$leds/{green}\"; sed 1d input; } >requests; wait $!; status=$?; "
     "test -L \"$leds/{green}\" || status=99; exit $status";
 
@@ -922,14 +978,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "qorlight-sim: cannot create qorlight-sim-root: qorlight-sim-root is a "
                     "symbolic link to ",
                     nullptr, ", which does not exist\n", 1},
-        HostileCase{"ConcurrentSessions", Plant::kNothing,
-                    "SIM run input >out 2>err & SIM run input >out2 2>err2; second=$?; "
-                    "wait $!; first=$?; cat out2 >>out; cat err2 >>err; "
-                    "exit $((first * 16 + second))",
-                    alternating(), 0, "> on 1 000000", "#000000",
-                    // Each session sees its own white (the display that the next request, a
-                    // black one, follows): the other never writes in between.
-                    "  light  #FFFFFF  steady\n\n> on 1 000000\n", 100},
+        HostileCase{
+            "ConcurrentSessions", Plant::kNothing,
+            "SIM --wait 86400 run input >out 2>err & SIM --wait 86400 run input >out2 2>err2; "
+            "second=$?; "
+            "wait $!; first=$?; cat out2 >>out; cat err2 >>err; "
+            "exit $((first * 16 + second))",
+            alternating(), 0, "> on 1 000000", "#000000",
+            // Each session sees its own white (the display that the next request, a
+            // black one, follows): the other never writes in between.
+            "  light  #FFFFFF  steady\n\n> on 1 000000\n", 100},
         HostileCase{"FullOutput", Plant::kNothing, "SIM run <input >/dev/full 2>err",
                     "on 1 FF0000\non 1 00FF00\n", 2,
                     "qorlight-sim: cannot write the output: No space left on device", "#FF0000"},
