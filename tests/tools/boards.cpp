@@ -161,6 +161,34 @@ const std::vector<Board>& boards() {
        0,
        {"indicator: red:charging green:charging blue:charging"}},
 
+      // Names that parse to the same parts go by name, the earlier first.
+      {"bare_name_beside_empty_function",
+       {led("blue"), led("green"), led("red"), led("red:")},
+       {"red", "green", "blue"},
+       "",
+       0,
+       {"indicator: red green blue", "  red:",
+        "    ignored: its name parses to the same parts as red (device part \"\", color \"red\", "
+        "function none), and red comes before it by name",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red -DQORLIGHT_LED_GREEN=green -DQORLIGHT_LED_BLUE=blue"},
+       {"{\"name\": \"red:\", \"device\": \"\", \"color\": \"red\", \"function\": \"\"",
+        "\"verdict\": \"ignored\", \"reason\": \"its name parses to the same parts as red "}},
+
+      {"empty_device_part_beside_none",
+       {led("red:status"), led("green:status"), led("blue:status"), led(":red:status")},
+       {":red:status", "green:status", "blue:status"},
+       "",
+       0,
+       {"indicator: :red:status green:status blue:status",
+        "    ignored: its name parses to the same parts as :red:status (device part \"\", color "
+        "\"red\", function \"status\"), and :red:status comes before it by name",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=:red:status -DQORLIGHT_LED_GREEN=green:status"},
+       {},
+       {},
+       true},
+
       {"ties_go_by_name",
        {multicolor("pm8150b:rgb:status", "511\n", "red green blue\n"),
         multicolor("aw2013:rgb:status", "255\n", "red green blue\n")},

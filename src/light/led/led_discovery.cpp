@@ -124,6 +124,13 @@ std::string precedence(const Candidate& winner, const Candidate& other) {
   return "ties go by name";
 }
 
+// Why a separate LED loses to `earlier`, whose name parses to the same `parts`.
+std::string same_parts_reason(const LedName& parts, const std::string& earlier) {
+  return "its name parses to the same parts as " + earlier + " (device part \"" + parts.device +
+         "\", color \"" + parts.color + "\", function " + shown_function(parts.function) +
+         "), and " + earlier + " comes before it by name";
+}
+
 // Multicolor candidates, and the separate LEDs grouped by device part and function; every device
 // that can be neither gets its reason.
 std::vector<Candidate> find_candidates(Discovery& discovery) {
@@ -150,7 +157,15 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
         candidates.push_back({*rank, std::move(indicator), {i}});
       }
     } else if (const std::optional<Channel> channel = channel_of_color(device.parts.color)) {
-      groups[{device.parts.device, device.parts.function}][static_cast<std::size_t>(*channel)] = i;
+      // Names that parse to the same parts ("red" and "red:") go by name: the devices come
+      // sorted, so the one already in the slot is the earlier and keeps it.
+      std::optional<std::size_t>& slot =
+          groups[{device.parts.device, device.parts.function}][static_cast<std::size_t>(*channel)];
+      if (slot) {
+        device.reason = same_parts_reason(device.parts, discovery.devices[*slot].name);
+      } else {
+        slot = i;
+      }
     } else {
       device.reason = device.parts.color.empty()
                           ? "its name has no color part"

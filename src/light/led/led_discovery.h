@@ -9,7 +9,9 @@
 // or three devices without multi_index whose colors are red, green and blue and whose device parts
 // and functions are the same. Only the functions status, indicator, charging and none (no function
 // part) qualify, preferred in that order; within one function a multicolor device comes before
-// three separate ones; the rest goes by name.
+// three separate ones; the rest goes by name. So of separate LEDs whose names parse to the same
+// parts ("red" and "red:", "red:status" and ":red:status") the earlier by name counts, and the
+// others are ignored.
 //
 // Nothing here locks or keeps state: the caller keeps what it found (the library under its light
 // lock, for the life of the process). Everything allocates; failures are reported in the result.
