@@ -47,18 +47,24 @@ QorLightEffect blinking_color() {
 const Record kNoIndicator{kError, "no RGB indicator LED found"};
 
 // Every file of each LED class device in `class_dir`, "red:status/brightness", with its content,
-// or "<unreadable>" for one this user cannot read.
+// or "<unreadable>" for one this user cannot read, or "<special>" for one that is no regular file
+// (and whose open could wait).
 std::map<std::string, std::string> files_of(const fs::path& class_dir) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& device : fs::directory_iterator(class_dir)) {
     for (const fs::directory_entry& file : fs::directory_iterator(device.path())) {
+      const std::string name =
+          device.path().filename().string() + "/" + file.path().filename().string();
+      if (!file.is_regular_file()) {
+        files[name] = "<special>";
+        continue;
+      }
       std::ifstream in(file.path());
       std::ostringstream content;
       if (in.is_open()) {
         content << in.rdbuf();
       }
-      files[device.path().filename().string() + "/" + file.path().filename().string()] =
-          in.is_open() ? content.str() : "<unreadable>";
+      files[name] = in.is_open() ? content.str() : "<unreadable>";
     }
   }
   return files;

@@ -31,9 +31,40 @@ const char* const kNoIndicator =
     "indicator: none: no LED class device qualifies: there is neither a multicolor LED whose "
     "multi_index is red, green and blue nor three red, green and blue LEDs of the same device "
     "part and function, with the function status, indicator, charging or none";
+BoardLed without_trigger(BoardLed made) {
+  made.trigger.reset();
+  return made;
+}
+
+// The names of three separate status LEDs of the device part `device`.
+std::vector<std::string> status_names(const std::string& device) {
+  const std::string prefix = device.empty() ? "" : device + ":";
+  return {prefix + "red:status", prefix + "green:status", prefix + "blue:status"};
+}
+
+std::vector<BoardLed> status_leds(const std::string& device) {
+  std::vector<BoardLed> leds;
+  for (std::string& name : status_names(device)) {
+    leds.push_back(led(std::move(name)));
+  }
+  return leds;
+}
+
 const char* const kDelayFiles =
-    ": delay_on and delay_off appear only while the timer trigger is active, owned by root "
-    "then: blinking needs them writable by this user (see --udev-rule)";
+    ": delay_on and delay_off are missing, as while the timer trigger is not active: the kernel "
+    "creates the files a trigger makes (the timer's delay_on and delay_off) anew at every "
+    "activation of the trigger, owned by root, mode 0644; a udev rule (--udev-rule) gives them "
+    "to the group only on the change event that follows the library's own write of trigger, "
+    "when the library has already tried to write them: a light service that is not root cannot "
+    "rely on blinking through a fresh trigger";
+const char* const kNoTriggers =
+    ": there is no trigger file (a kernel built without LED triggers): a steady color works, but "
+    "blinking is not available, as delay_on and delay_off appear only with the timer trigger and "
+    "there is no trigger to select";
+const char* const kUdevRefusal =
+    "no rule: a udev rule takes only LED names of letters, digits and \"_ . : + - @\", which "
+    "these are not: ";
+const char* const kConfigureRefusal = ": configure takes no such name for a fixed build (it holds ";
 
 }  // namespace
 
@@ -138,8 +169,16 @@ const std::vector<Board>& boards() {
         "blue\", function \"status\") was picked: within one function a multicolor LED comes "
         "before separate LEDs",
         "  why: the multicolor LED rgb:status (multi_index \"red green blue\", function "
-        "\"status\") is the preferred of 2 candidates"},
-       {"\"verdict\": \"candidate\""}},
+        "\"status\") is the preferred of 2 candidates",
+        "warning: {dir}: 2 indicators qualify: the multicolor LED rgb:status (multi_index \"red "
+        "green blue\", function \"status\") and the separate LEDs red:status green:status "
+        "blue:status (function \"status\"); discovery picks the first, and a fixed build (the "
+        "configure line) picks one for certain, whatever other LEDs the board has",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:status"},
+       {"\"verdict\": \"candidate\"",
+        "\"warnings\": [\n    {\"path\": \"{dir}\", \"error\": null, "
+        "\"message\": \"2 indicators qualify: "}},
 
       {"function_before_kind",
        {multicolor("rgb:indicator", "511\n", "blue green red\n"), led("blue:status"),
@@ -159,7 +198,10 @@ const std::vector<Board>& boards() {
        {"red:charging", "green:charging", "blue:charging"},
        "",
        0,
-       {"indicator: red:charging green:charging blue:charging"}},
+       {"indicator: red:charging green:charging blue:charging",
+        "warning: {dir}: 2 indicators qualify: the separate LEDs red:charging green:charging "
+        "blue:charging (function \"charging\") and the separate LEDs red green blue (function "
+        "none); discovery picks the first"}},
 
       // Names that parse to the same parts go by name, the earlier first.
       {"bare_name_beside_empty_function",
@@ -172,7 +214,8 @@ const std::vector<Board>& boards() {
         "function none), and red comes before it by name",
         "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_RED=red -DQORLIGHT_LED_GREEN=green -DQORLIGHT_LED_BLUE=blue"},
-       {"{\"name\": \"red:\", \"device\": \"\", \"color\": \"red\", \"function\": \"\"",
+       {"{\"name\": \"red:\", \"name_hex\": null, \"device\": \"\", \"color\": \"red\", "
+        "\"function\": \"\"",
         "\"verdict\": \"ignored\", \"reason\": \"its name parses to the same parts as red "}},
 
       {"empty_device_part_beside_none",
@@ -265,7 +308,9 @@ const std::vector<Board>& boards() {
        0,
        {"    trigger: \"none\", timer not offered, pattern not offered",
         "warning: {dir}/red:status/trigger: the timer trigger is not offered, so blinking "
-        "requests fail (the kernel needs ledtrig-timer)"},
+        "requests fail: load its module ledtrig-timer (modprobe ledtrig-timer, or a "
+        "modules-load.d entry; the packages of the discover, trigger-aware and multicolor builds "
+        "install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)"},
        {"\"timer\": false, \"pattern\": false"}},
 
       {"malformed_max_brightness",
@@ -380,6 +425,192 @@ const std::vector<Board>& boards() {
        {"\"multicolor\": null", "\"multi_index_error\": \"Permission denied\""},
        {{"rgb:status/multi_index", 0}}},
 
+      {"fifo_at_brightness",
+       status_leds(""),
+       status_names(""),
+       "",
+       1,
+       {"problem: {dir}/red:status/brightness: a FIFO stands in its place, which sysfs never "
+        "holds: the library's writes do not reach an LED"},
+       {"{\"path\": \"{dir}/red:status/brightness\", \"error\": null, \"message\": \"a FIFO "
+        "stands in its place"},
+       {},
+       false,
+       {"red:status/brightness", {"write led_file error", "operate G_RED_LED error"}},
+       {"red:status/brightness"}},
+
+      // A kernel built without LED triggers; the tree takes no new file, as sysfs does not.
+      {"no_led_triggers_separate",
+       {without_trigger(led("red:status")), without_trigger(led("green:status")),
+        without_trigger(led("blue:status"))},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       0,
+       {"    trigger: cannot be read: No such file or directory, timer not offered, pattern not "
+        "offered",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red:status -DQORLIGHT_LED_GREEN=green:status "
+        "-DQORLIGHT_LED_BLUE=blue:status -DQORLIGHT_LED_TRIGGERS=OFF "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=255",
+        std::string("warning: {dir}/red:status") + kNoTriggers,
+        std::string("warning: {dir}/blue:status") + kNoTriggers},
+       {"\"trigger\": null", "\"problems\": []",
+        "\"needed_files\": [\"{dir}/red:status/brightness\", "
+        "\"{dir}/red:status/delay_on\", \"{dir}/red:status/delay_off\""},
+       {{"red:status", 0555}, {"green:status", 0555}, {"blue:status", 0555}},
+       false,
+       {"red:status/trigger", {"write trigger_file error", "operate G_RED_LED error"}}},
+
+      {"no_led_triggers_multicolor",
+       {without_trigger(multicolor("rgb:status", "255\n", "red green blue\n"))},
+       {"rgb:status"},
+       "red green blue",
+       1,
+       {"problem: {dir}/rgb:status/trigger: No such file or directory: the kernel has no LED "
+        "triggers, and the fixed multicolor build writes trigger for every lit color, so those "
+        "writes fail here; a discover build (-DQORLIGHT_LED_DISCOVER=ON) writes trigger only "
+        "where it exists and shows the colors",
+        std::string("warning: {dir}/rgb:status") + kNoTriggers,
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:status"},
+       {},
+       {{"rgb:status", 0555}},
+       false,
+       {"rgb:status/trigger", {"write trigger_file error", "operate G_RGB_LED error"}}},
+
+      // Names that no udev rule, and some that no configure line, takes as they are; every byte
+      // is shown escaped, and the JSON stays UTF-8.
+      {"name_not_utf8",
+       status_leds("led\xff"),
+       status_names("led\xff"),
+       "",
+       0,
+       {"  led\\xff:red:status", "    name parts: device \"led\\xff\", color \"red\"",
+        "indicator: led\\xff:red:status led\\xff:green:status led\\xff:blue:status",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "$'-DQORLIGHT_LED_RED=led\\xff:red:status' $'-DQORLIGHT_LED_GREEN=led\\xff:green:status' "
+        "$'-DQORLIGHT_LED_BLUE=led\\xff:blue:status' -DQORLIGHT_LED_TRIGGERS=ON"},
+       {"{\"name\": \"led\\\\xff:red:status\", \"name_hex\": \"6c6564ff3a7265643a737461747573\", "
+        "\"device\": \"led\\\\xff\"",
+        "\"configure\": \"cmake --preset release -B build/board "
+        "$'-DQORLIGHT_LED_RED=led\\\\xff:red:status'"},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"led\\xff:red:status\", \"led\\xff:green:status\", "
+                                  "\"led\\xff:blue:status\"")},
+
+      {"semicolon_names",
+       status_leds("x;touch PWNED;"),
+       status_names("x;touch PWNED;"),
+       "",
+       1,
+       {"configure a fixed build for this board: none: the LED class device name \"x;touch "
+        "PWNED;:red:status\" holds \";\", which CMake would take for a list",
+        std::string("problem: {dir}/x;touch PWNED;:green:status") + kConfigureRefusal +
+            "\";\", which CMake would take for a list), so no configure line is given; a "
+            "discover build (-DQORLIGHT_LED_DISCOVER=ON) names no LED"},
+       {"\"configure\": null,\n  \"no_configure_reason\": \"the LED class device name \\\"x;touch "
+        "PWNED;:red:status\\\" holds \\\";\\\", which CMake would take for a list\"",
+        "\"settings\": []"},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"x;touch PWNED;:red:status\", \"x;touch "
+                                  "PWNED;:green:status\", \"x;touch PWNED;:blue:status\"")},
+
+      {"space_names",
+       status_leds("a b"),
+       status_names("a b"),
+       "",
+       0,
+       {"configure a fixed build for this board: cmake --preset release -B build/board "
+        "'-DQORLIGHT_LED_RED=a b:red:status'"},
+       {"\"no_configure_reason\": null"},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"a b:red:status\", \"a b:green:status\", \"a b:blue:status\"")},
+
+      {"backtick_names",
+       status_leds("`touch PWNED`"),
+       status_names("`touch PWNED`"),
+       "",
+       0,
+       {"configure a fixed build for this board: cmake --preset release -B build/board "
+        "'-DQORLIGHT_LED_RED=`touch PWNED`:red:status'"},
+       {},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"`touch PWNED`:red:status\", \"`touch PWNED`:green:status\", "
+                                  "\"`touch PWNED`:blue:status\"")},
+
+      {"ampersand_names",
+       status_leds("a&touch PWNED&"),
+       status_names("a&touch PWNED&"),
+       "",
+       0,
+       {"configure a fixed build for this board: cmake --preset release -B build/board "
+        "'-DQORLIGHT_LED_RED=a&touch PWNED&:red:status'"},
+       {},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"a&touch PWNED&:red:status\", \"a&touch PWNED&:green:status\", "
+                                  "\"a&touch PWNED&:blue:status\"")},
+
+      {"newline_names",
+       status_leds("a\ntouch PWNED\n"),
+       status_names("a\ntouch PWNED\n"),
+       "",
+       1,
+       {"  a\\x0atouch PWNED\\x0a:red:status",
+        "configure a fixed build for this board: none: the LED class device name "
+        "\"a\\x0atouch PWNED\\x0a:red:status\" holds the control character 0x0a",
+        std::string("problem: {dir}/a\\x0atouch PWNED\\x0a:blue:status") + kConfigureRefusal +
+            "the control character 0x0a), so no configure line is given"},
+       {"\"name_hex\": \"610a746f7563682050574e45440a3a7265643a737461747573\""},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"a\\x0atouch PWNED\\x0a:red:status\", "
+                                  "\"a\\x0atouch PWNED\\x0a:green:status\", "
+                                  "\"a\\x0atouch PWNED\\x0a:blue:status\"")},
+
+      {"escape_sequence_names",
+       status_leds("\x1b[2J\\"),
+       status_names("\x1b[2J\\"),
+       "",
+       1,
+       {"  \\x1b[2J\\\\:red:status",
+        "configure a fixed build for this board: none: the LED class device name "
+        "\"\\x1b[2J\\\\:red:status\" holds the control character 0x1b"},
+       {"{\"name\": \"\\\\x1b[2J\\\\\\\\:red:status\", \"name_hex\": "
+        "\"1b5b324a5c3a7265643a737461747573\""},
+       {},
+       false,
+       {},
+       {},
+       kUdevRefusal + std::string("\"\\x1b[2J\\\\:red:status\", \"\\x1b[2J\\\\:green:status\", "
+                                  "\"\\x1b[2J\\\\:blue:status\"")},
+
+      {"long_names",
+       status_leds(std::string(60, 'a')),
+       status_names(std::string(60, 'a')),
+       "",
+       1,
+       {"configure a fixed build for this board: none: the LED class device name \"" +
+        std::string(60, 'a') +
+        ":red:status\" is 71 bytes long, more than the 63 of an LED class device name"},
+       {"\"configure\": null"}},
+
       {"no_leds",
        {},
        {},
@@ -398,6 +629,9 @@ void PrintTo(const Board& board, std::ostream* out) { *out << "board " << board.
 
 void run_as_board_user(const Board& board, const SysfsBoard& tree,
                        void (*check)(const Board&, const SysfsBoard&)) {
+  for (const std::string& file : board.fifos) {
+    tree.make_fifo(file);
+  }
   for (const auto& [file, mode] : board.modes) {
     tree.set_mode(file, mode);
   }

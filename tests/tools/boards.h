@@ -46,6 +46,10 @@ struct Board {
   /// Each entry a link into another directory, as in sysfs.
   bool as_links = false;
   LightingFault lighting_fault;
+  /// Files ("red:status/brightness") that are FIFOs.
+  std::vector<std::string> fifos;
+  /// Where `--udev-rule` refuses the indicator's names: its message, after "qorlight-check: ".
+  std::string udev_error;
 };
 
 /// Every board of the table.
@@ -57,8 +61,9 @@ std::string board_name(const Board& board);
 /// Prints a row as its name, for googletest's messages about a failed case.
 void PrintTo(const Board& board, std::ostream* out);
 
-/// Gives the board's files their modes, then runs `check`: as the unprivileged user when there are
-/// modes, which root would ignore, and the test runs as root; else as it is.
+/// Makes the board's FIFOs and gives its files their modes, then runs `check`: as the
+/// unprivileged user when there are modes, which root would ignore, and the test runs as root;
+/// else as it is.
 void run_as_board_user(const Board& board, const SysfsBoard& tree,
                        void (*check)(const Board&, const SysfsBoard&));
 

@@ -3,6 +3,8 @@
 // its exit status, and its usage errors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,15 +12,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/boards.h"
+#include "tools/json_syntax.h"
 #include "tools/sysfs_board.h"
 
 namespace qorlight::testing {
 namespace {
+namespace fs = std::filesystem;
 
 struct CheckRun {
   int status = -1;
@@ -65,9 +72,26 @@ const std::vector<std::string> kCommand = [] {
   return words;
 }();
 
+// Where the program's standard output goes.
+enum class Output {
+  kPipe,    ///< read into CheckRun::out
+  kFull,    ///< /dev/full, where every write fails with ENOSPC
+  kClosed,  ///< nowhere: the descriptor is closed
+};
+
+// The exit status of a child whose `in_child` failed.
+constexpr int kSetupFailed = 125;
+
+struct RunOptions {
+  Output output = Output::kPipe;
+  std::string directory;  ///< the working directory, when not empty
+  /// Runs in the child before the program, as its setup; false when it fails.
+  std::function<bool()> in_child;
+};
+
 // Runs the program with `arguments`; its standard error goes to a file, so that neither pipe can
 // fill while the other is read.
-CheckRun run_check(const std::vector<std::string>& arguments) {
+CheckRun run_check(const std::vector<std::string>& arguments, const RunOptions& options = {}) {
   CheckRun run;
   if (kCommand.empty()) {
     ADD_FAILURE() << "cannot open the program " << program_error;
@@ -88,8 +112,18 @@ CheckRun run_check(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
     ::dup2(::fileno(err), STDERR_FILENO);
+    if (options.output == Output::kPipe) {
+      ::dup2(out[1], STDOUT_FILENO);
+    } else if (options.output == Output::kFull) {
+      ::dup2(::open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
+    } else {
+      ::close(STDOUT_FILENO);
+    }
+    if ((!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ||
+        (options.in_child && !options.in_child())) {
+      ::_exit(kSetupFailed);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
@@ -122,28 +156,62 @@ bool has_line_starting(const std::vector<std::string>& lines, const std::string&
 }
 
 // The keys that qorlight-check.1 documents.
-const std::vector<std::string> kTopKeys = {
-    "sysfs",        "leds",     "indicator", "no_indicator_reason", "configure", "settings",
-    "needed_files", "problems", "warnings",  "exit_status"};
-const std::vector<std::string> kLedKeys = {"name",
-                                           "device",
-                                           "color",
-                                           "function",
-                                           "multicolor",
-                                           "multi_index",
-                                           "multi_index_error",
-                                           "max_brightness",
-                                           "max_brightness_error",
-                                           "trigger",
-                                           "trigger_error",
-                                           "timer",
-                                           "pattern",
-                                           "verdict",
-                                           "reason"};
+const std::vector<std::string> kTopKeys = {"sysfs",      "leds",
+                                           "indicator",  "no_indicator_reason",
+                                           "configure",  "no_configure_reason",
+                                           "settings",   "needed_files",
+                                           "problems",   "warnings",
+                                           "exit_status"};
+const std::vector<std::string> kLedKeys = {"name",           "name_hex",
+                                           "device",         "color",
+                                           "function",       "multicolor",
+                                           "multi_index",    "multi_index_error",
+                                           "max_brightness", "max_brightness_error",
+                                           "trigger",        "trigger_error",
+                                           "timer",          "pattern",
+                                           "verdict",        "reason"};
+
+const char* const kRuleStart = "ACTION==\"add|change\", SUBSYSTEM==\"leds\", KERNEL==\"";
+
+// The rule names only the picked LEDs, each file with chgrp and chmod; or it is refused.
+void expect_rule(const Board& board, const SysfsBoard& tree) {
+  const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--udev-rule", "root"},
+                                 {Output::kPipe, tree.root().string(), {}});
+  if (board.picked.empty() || !board.udev_error.empty()) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string error = board.picked.empty() ? "no rule: " : board.udev_error + "\n";
+    EXPECT_EQ(run.err.rfind("qorlight-check: " + error, 0), 0U) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    return;
+  }
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::size_t rules = 0;
+  for (const std::string& line : lines_of(run.out)) {
+    if (line.rfind("#", 0) == 0) {
+      continue;
+    }
+    ++rules;
+    const bool names_a_pick =
+        std::any_of(board.picked.begin(), board.picked.end(), [&](const std::string& led) {
+          return line.rfind(kRuleStart + led + "\", TEST==\"", 0) == 0;
+        });
+    EXPECT_TRUE(names_a_pick) << line;
+    const std::size_t test = line.find("TEST==\"") + 7;
+    const std::string file = line.substr(test, line.find('"', test) - test);
+    const bool runs_one_command =
+        line.find("RUN+=\"/bin/chgrp root /sys/class/leds/%k/" + file + "\"") !=
+            std::string::npos ||
+        line.find("RUN+=\"/bin/chmod g+w /sys/class/leds/%k/" + file + "\"") != std::string::npos;
+    EXPECT_TRUE(runs_one_command) << line;
+  }
+  EXPECT_GE(rules, 2 * board.picked.size());
+  EXPECT_EQ(rules % 2, 0U);
+}
 
 void expect_reports(const Board& board, const SysfsBoard& tree) {
   const std::string dir = tree.class_dir();
-  const CheckRun text = run_check({"--sysfs", dir});
+  const CheckRun text = run_check({"--sysfs", dir}, {Output::kPipe, tree.root().string(), {}});
   EXPECT_EQ(text.status, board.exit_status) << text.out << text.err;
   EXPECT_EQ(text.err, "");
   const std::vector<std::string> lines = lines_of(text.out);
@@ -153,8 +221,17 @@ void expect_reports(const Board& board, const SysfsBoard& tree) {
         << text.out;
   }
 
+  EXPECT_EQ(utf8_error(text.out), "") << text.out;
+  EXPECT_EQ(std::count_if(text.out.begin(), text.out.end(),
+                          [](char c) {
+                            return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f;
+                          }),
+            0)
+      << text.out;
+
   const CheckRun json = run_check({"--json", "--sysfs=" + dir});
   EXPECT_EQ(json.status, board.exit_status) << json.out << json.err;
+  EXPECT_EQ(json_syntax_error(json.out), "") << json.out;
   for (const std::string& fragment : board.json) {
     EXPECT_NE(json.out.find(with_dir(fragment, dir)), std::string::npos)
         << "no\n  " << with_dir(fragment, dir) << "\nin\n"
@@ -168,6 +245,10 @@ void expect_reports(const Board& board, const SysfsBoard& tree) {
   for (const std::string& key : board.leds.empty() ? std::vector<std::string>{} : kLedKeys) {
     EXPECT_NE(json.out.find("\"" + key + "\": "), std::string::npos) << key;
   }
+
+  expect_rule(board, tree);
+  // Nothing that a name says is run, in the tree or in the working directory.
+  EXPECT_FALSE(fs::exists(tree.root() / "PWNED"));
 }
 
 class BoardReportTest : public ::testing::TestWithParam<Board> {};
@@ -180,7 +261,8 @@ TEST_P(BoardReportTest, ReportsWhatDiscoveryPicksAndWhatStandsInTheWay) {
 INSTANTIATE_TEST_SUITE_P(Boards, BoardReportTest, ::testing::ValuesIn(boards()),
                          [](const auto& info) { return board_name(info.param); });
 
-// The rule names each LED of the indicator and every file the library writes on it.
+// The rule names each LED of the indicator and every file the library writes on it, each in a
+// rule of its own that runs one command, without a shell.
 TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
   const SysfsBoard tree({BoardLed{"red:status"}, BoardLed{"green:status"}, BoardLed{"blue:status"},
                          BoardLed{"white:flash"}},
@@ -195,13 +277,23 @@ TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
   }
   std::vector<std::string> expected;
   for (const char* led : {"red:status", "green:status", "blue:status"}) {
-    expected.push_back(std::string("ACTION==\"add|change\", SUBSYSTEM==\"leds\", KERNEL==\"") +
-                       led +
-                       "\", RUN+=\"/bin/sh -c 'cd /sys%p && for file in trigger brightness "
-                       "delay_on delay_off; do if [ -e $$file ]; then chgrp root $$file && "
-                       "chmod g+w $$file; fi; done'\"");
+    for (const char* file : {"trigger", "brightness", "delay_on", "delay_off"}) {
+      const std::string match =
+          kRuleStart + std::string(led) + "\", TEST==\"" + file + "\", RUN+=\"/bin/";
+      const std::string path = std::string(" /sys/class/leds/%k/") + file + "\"";
+      expected.push_back(match + "chgrp root" + path);
+      expected.push_back(match + "chmod g+w" + path);
+    }
   }
   EXPECT_EQ(rules, expected) << run.out;
+  // The comment says how far the rule reaches for the files a trigger makes.
+  EXPECT_NE(run.out.find("# Blinking: the kernel creates the files a trigger makes (the timer's "
+                         "delay_on\n# and delay_off) anew at every activation of the trigger, "
+                         "owned by root, mode\n# 0644; a udev rule (--udev-rule) gives them to "
+                         "the group only on the change\n# event that follows the library's own "
+                         "write of trigger, when the library has\n# already tried to write them"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(UdevRuleTest, CoversAMulticolorLedsIntensities) {
@@ -210,8 +302,44 @@ TEST(UdevRuleTest, CoversAMulticolorLedsIntensities) {
   const SysfsBoard tree({led}, false);
   const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--udev-rule=root"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("KERNEL==\"rgb:status\", RUN+=\"/bin/sh -c 'cd /sys%p && for file in "
-                         "trigger multi_intensity brightness delay_on delay_off;"),
+  for (const char* file : {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"}) {
+    EXPECT_NE(run.out.find(kRuleStart + std::string("rgb:status\", TEST==\"") + file +
+                           "\", RUN+=\"/bin/chmod g+w /sys/class/leds/%k/" + file + "\"\n"),
+              std::string::npos)
+        << file << "\n"
+        << run.out;
+  }
+}
+
+// The group database's files backend needs the longest line of /etc/group to fit its buffer,
+// whichever group it looks for: a group after a long line is found all the same. The program runs
+// in a mount namespace of its own, with a group database of the test's bound over /etc/group.
+TEST(UdevRuleTest, FindsAGroupListedAfterALongGroupLine) {
+  const SysfsBoard tree({BoardLed{"red:status"}, BoardLed{"green:status"}, BoardLed{"blue:status"}},
+                        false);
+  const fs::path groups = tree.root() / "group";
+  {
+    std::ofstream database(groups);
+    database << "root:x:0:\ncrowded:x:4000:";
+    for (int member = 0; member < 1000; ++member) {
+      database << (member == 0 ? "" : ",") << "member" << member;
+    }
+    database << "\nqorlight-lights:x:4001:\n";
+  }
+  ASSERT_GT(fs::file_size(groups), 8192U);
+  RunOptions options;
+  options.in_child = [&] {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+  };
+  const CheckRun run =
+      run_check({"--sysfs", tree.class_dir(), "--udev-rule", "qorlight-lights"}, options);
+  if (run.status == kSetupFailed) {
+    GTEST_SKIP() << "needs a mount namespace of its own to bind a group database (run as root)";
+  }
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("RUN+=\"/bin/chgrp qorlight-lights /sys/class/leds/%k/brightness\""),
             std::string::npos)
       << run.out;
 }
@@ -224,6 +352,50 @@ TEST(UdevRuleTest, WritesNoRuleWithoutAnIndicator) {
   EXPECT_EQ(run.err.rfind("qorlight-check: no rule: no LED class device qualifies", 0), 0U)
       << run.err;
 }
+
+// An output that cannot be written is a failure, whichever output it is.
+struct OutputCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  Output output;
+  std::string error;  ///< standard error
+};
+
+class OutputTest : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputTest, ThatCannotBeWrittenExits1) {
+  BoardLed red{"red:status"};
+  red.delay_files = true;
+  BoardLed green{"green:status"};
+  green.delay_files = true;
+  BoardLed blue{"blue:status"};
+  blue.delay_files = true;
+  const SysfsBoard tree({red, green, blue}, false);
+  std::vector<std::string> arguments = {"--sysfs", tree.class_dir()};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  EXPECT_EQ(run_check(arguments).status, 0) << "the board itself passes";
+  const CheckRun run = run_check(arguments, {GetParam().output, "", {}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, GetParam().error);
+}
+
+const char* const kRuleNotWritten =
+    "qorlight-check: the rule could not be written to standard output\n";
+const char* const kReportNotWritten =
+    "qorlight-check: the report could not be written to standard output\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputTest,
+    ::testing::Values(
+        OutputCase{
+            "rule_into_full_output", {"--udev-rule", "root"}, Output::kFull, kRuleNotWritten},
+        OutputCase{
+            "rule_into_closed_output", {"--udev-rule", "root"}, Output::kClosed, kRuleNotWritten},
+        OutputCase{"text_into_full_output", {}, Output::kFull, kReportNotWritten},
+        OutputCase{"text_into_closed_output", {}, Output::kClosed, kReportNotWritten},
+        OutputCase{"json_into_full_output", {"--json"}, Output::kFull, kReportNotWritten},
+        OutputCase{"json_into_closed_output", {"--json"}, Output::kClosed, kReportNotWritten}),
+    [](const auto& info) { return info.param.name; });
 
 struct UsageCase {
   std::string name;
@@ -240,7 +412,7 @@ TEST_P(UsageTest, IsAUsageError) {
   const std::vector<std::string> lines = lines_of(run.err);
   ASSERT_GE(lines.size(), 2U) << run.err;
   EXPECT_EQ(lines[0], GetParam().error);
-  EXPECT_EQ(lines[1], "usage: qorlight-check [--sysfs DIR] [--json] [--udev-rule GROUP]");
+  EXPECT_EQ(lines[1], "usage: qorlight-check [--sysfs DIR] [--json | --udev-rule GROUP]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,7 +433,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "this system"},
         UsageCase{"json_and_udev_rule",
                   {"--json", "--udev-rule", "root"},
-                  "qorlight-check: --json and --udev-rule exclude each other"}),
+                  "qorlight-check: --json and --udev-rule exclude each other"},
+        UsageCase{"argument_shown_escaped",
+                  {"--\x1b[2J"},
+                  "qorlight-check: unknown argument \"--\\x1b[2J\""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RunTest, HelpGoesToStandardOutput) {

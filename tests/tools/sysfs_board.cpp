@@ -48,7 +48,9 @@ void SysfsBoard::add(const BoardLed& led) const {
   }
   write_file(device / "brightness", "0\n");
   write_file(device / "max_brightness", led.max_brightness);
-  write_file(device / "trigger", led.trigger);
+  if (led.trigger) {
+    write_file(device / "trigger", *led.trigger);
+  }
   if (led.delay_files) {
     write_file(device / "delay_on", "500\n");
     write_file(device / "delay_off", "500\n");
@@ -68,6 +70,14 @@ void SysfsBoard::set_mode(const std::string& file, mode_t mode) const {
   const fs::path path = fs::path(class_dir()) / file;
   if (::chmod(path.c_str(), mode) != 0) {
     throw std::system_error(errno, std::generic_category(), "chmod " + path.string());
+  }
+}
+
+void SysfsBoard::make_fifo(const std::string& file) const {
+  const fs::path path = fs::path(class_dir()) / file;
+  fs::remove(path);
+  if (::mkfifo(path.c_str(), 0644) != 0) {
+    throw std::system_error(errno, std::generic_category(), "mkfifo " + path.string());
   }
 }
 

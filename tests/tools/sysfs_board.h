@@ -21,7 +21,8 @@ struct BoardLed {
   std::string name;
   std::string max_brightness = "255\n";
   std::optional<std::string> multi_index;  ///< a multicolor device's, as sysfs shows it
-  std::string trigger = "[none] timer pattern\n";
+  /// None for a kernel built without LED triggers, which has no trigger file.
+  std::optional<std::string> trigger = "[none] timer pattern\n";
   /// delay_on and delay_off, as the kernel makes them while the timer trigger is active.
   bool delay_files = false;
 };
@@ -44,6 +45,9 @@ class SysfsBoard {
 
   /// Gives file `file` ("red:status/brightness") of the class directory the mode `mode`.
   void set_mode(const std::string& file, mode_t mode) const;
+
+  /// Puts a FIFO in the place of file `file` ("red:status/brightness"). Throws on failure.
+  void make_fifo(const std::string& file) const;
 
   const std::filesystem::path& root() const { return root_; }
 

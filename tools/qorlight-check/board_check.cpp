@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "escaped_text.h"
 #include "light/led/led_maximum.h"
 
 namespace qorlight::check {
@@ -27,6 +28,8 @@ using led::MultiIndex;
 constexpr std::size_t kValueLimit = 4096;
 constexpr std::size_t kTriggerLimit = 65536;
 constexpr int32_t kMaxBrightnessLimit = 2147483647;
+// The longest LED class device name that configure takes (QORLIGHT_LED_NAME_MAX).
+constexpr std::size_t kLedNameMax = 63;
 
 void read_max_brightness(const std::string& path, LedFacts& facts) {
   std::string content;
@@ -43,8 +46,35 @@ void read_max_brightness(const std::string& path, LedFacts& facts) {
   }
 }
 
+// The triggers that the library selects, each with the kernel module that offers it and what
+// fails without it.
+struct SelectedTrigger {
+  std::string_view name;
+  std::string_view module;
+  std::string_view needed_by;
+};
+constexpr std::array<SelectedTrigger, 1> kSelectedTriggers = {{
+    {"timer", "ledtrig-timer", "blinking requests"},
+}};
+
+// The warning where `trigger` is not offered: what fails, and the module to load.
+std::string not_offered(const SelectedTrigger& trigger) {
+  const std::string module(trigger.module);
+  return "the " + std::string(trigger.name) + " trigger is not offered, so " +
+         std::string(trigger.needed_by) + " fail: load its module " + module + " (modprobe " +
+         module +
+         ", or a modules-load.d entry; the packages of the discover, trigger-aware and multicolor "
+         "builds install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)";
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
 // The trigger file lists the offered triggers, the active one in brackets: "none [timer] pattern".
 void read_trigger(const std::string& path, LedFacts& facts) {
+  facts.trigger_file = exists(path);
   std::string content;
   const int error = led::read_led_file(path, kTriggerLimit, content);
   if (error != 0) {
@@ -57,17 +87,28 @@ void read_trigger(const std::string& path, LedFacts& facts) {
       word = word.substr(1, word.size() - 2);
       facts.trigger = word;
     }
-    facts.timer |= word == "timer";
-    facts.pattern |= word == "pattern";
+    facts.offered.push_back(std::move(word));
   }
   if (!facts.trigger) {
     facts.trigger_error = "it marks no trigger as active";
   }
 }
 
-bool exists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+// The special files that sysfs never holds, by name; empty for any other kind.
+std::string_view special_file_kind(mode_t mode) {
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  if (S_ISCHR(mode)) {
+    return "a character device";
+  }
+  if (S_ISBLK(mode)) {
+    return "a block device";
+  }
+  return "";
 }
 
 // Whether this user may write `path` as the library opens it; a problem when not. False when the
@@ -87,6 +128,11 @@ bool check_writable(const std::string& path, std::vector<Finding>& problems) {
                         "through one"});
   } else if (S_ISDIR(status.st_mode)) {
     problems.push_back({path, led::error_text(EISDIR), "the library cannot write it"});
+  } else if (const std::string_view kind = special_file_kind(status.st_mode); !kind.empty()) {
+    problems.push_back({path, "",
+                        std::string(kind) +
+                            " stands in its place, which sysfs never holds: the library's "
+                            "writes do not reach an LED"});
   } else if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     problems.push_back({path, led::error_text(errno), "this user cannot write it"});
   }
@@ -139,15 +185,43 @@ std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Ind
 
 bool is_delay_file(std::string_view name) { return name == "delay_on" || name == "delay_off"; }
 
+std::string device_directory(const std::string& class_dir, const std::string& device) {
+  std::string directory = class_dir;
+  directory += '/';
+  directory += device;
+  return directory;
+}
+
+// The warnings of one LED's trigger: one that fights the library, and the triggers it selects
+// that are not offered.
+void check_trigger(BoardCheck& check, const std::string& trigger_path, const LedFacts& facts) {
+  if (facts.trigger && *facts.trigger != "none") {
+    check.warnings.push_back(
+        {trigger_path, "",
+         "the trigger \"" + *facts.trigger +
+             "\" is active: the library's writes replace it, and whatever sets it again (a "
+             "charger's *-charging, a device tree's default trigger, another program) fights "
+             "with them"});
+  }
+  if (!check.selects_trigger || !facts.trigger) {
+    return;
+  }
+  for (const SelectedTrigger& selected : kSelectedTriggers) {
+    if (facts.offers(selected.name)) {
+      continue;
+    }
+    check.warnings.push_back({trigger_path, "", not_offered(selected)});
+  }
+}
+
 // The indicator's files, max_brightness and triggers: what keeps the library from lighting it.
 void check_indicator(BoardCheck& check, const Indicator& indicator) {
   const std::string& class_dir = check.discovery.class_dir;
   // A stock kernel's LED class devices all offer trigger; without it the LED driver must offer
-  // the delay files itself.
-  check.selects_trigger = std::all_of(
-      indicator.devices.begin(), indicator.devices.end(), [&](const std::string& device) {
-        return exists(led::led_file_path(class_dir, device, "trigger"));
-      });
+  // the delay files itself, or the kernel has no LED triggers at all.
+  check.selects_trigger =
+      std::all_of(indicator.devices.begin(), indicator.devices.end(),
+                  [&](const std::string& device) { return facts_of(check, device).trigger_file; });
   for (const std::string& device : indicator.devices) {
     const LedFacts& facts = facts_of(check, device);
     if (!facts.max_brightness) {
@@ -163,41 +237,73 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
       if (check_writable(path, check.problems)) {
         continue;
       }
-      if (is_delay_file(name) && check.selects_trigger) {
+      if (is_delay_file(name) && (check.selects_trigger || !facts.trigger_file)) {
         delays_missing = true;
+      } else if (name == "trigger") {
+        check.problems.push_back(
+            {path, led::error_text(ENOENT),
+             "the kernel has no LED triggers, and the fixed multicolor build writes trigger for "
+             "every lit color, so those writes fail here; a discover build "
+             "(-DQORLIGHT_LED_DISCOVER=ON) writes trigger only where it exists and shows the "
+             "colors"});
       } else {
         check.problems.push_back(
             {path, led::error_text(ENOENT), "the library writes it, so its writes fail"});
       }
     }
-    const std::string trigger_path = led::led_file_path(class_dir, device, "trigger");
-    if (delays_missing) {
-      std::string directory = class_dir;
-      directory += '/';
-      directory += device;
+    if (delays_missing && facts.trigger_file) {
+      check.warnings.push_back({device_directory(class_dir, device), "",
+                                "delay_on and delay_off are missing, as while the timer trigger "
+                                "is not active: " +
+                                    std::string(kTriggerFilesNote)});
+    } else if (delays_missing) {
       check.warnings.push_back(
-          {std::move(directory), "",
-           "delay_on and delay_off appear only while the timer trigger is active, owned by root "
-           "then: blinking needs them writable by this user (see --udev-rule)"});
+          {device_directory(class_dir, device), "",
+           "there is no trigger file (a kernel built without LED triggers): a steady color "
+           "works, but blinking is not available, as delay_on and delay_off appear only with the "
+           "timer trigger and there is no trigger to select"});
     }
-    if (facts.trigger && *facts.trigger != "none") {
-      check.warnings.push_back(
-          {trigger_path, "",
-           "the trigger \"" + *facts.trigger +
-               "\" is active: the library's writes replace it, and whatever sets it again (a "
-               "charger's *-charging, a device tree's default trigger, another program) fights "
-               "with them"});
-    }
-    if (check.selects_trigger && facts.trigger && !facts.timer) {
-      check.warnings.push_back({trigger_path, "",
-                                "the timer trigger is not offered, so blinking requests fail "
-                                "(the kernel needs ledtrig-timer)"});
+    check_trigger(check, led::led_file_path(class_dir, device, "trigger"), facts);
+  }
+  for (const std::string& device : indicator.devices) {
+    if (const std::optional<std::string> refusal = configure_refusal(device)) {
+      if (check.no_configure_reason.empty()) {
+        check.no_configure_reason = "the LED class device name \"" + device + "\" " + *refusal;
+      }
+      check.problems.push_back({device_directory(class_dir, device), "",
+                                "configure takes no such name for a fixed build (it " + *refusal +
+                                    "), so no configure line is given; a discover build "
+                                    "(-DQORLIGHT_LED_DISCOVER=ON) names no LED"});
     }
   }
-  check.settings = fixed_build_settings(check, indicator);
+  if (check.no_configure_reason.empty()) {
+    check.settings = fixed_build_settings(check, indicator);
+  }
+}
+
+// More than one indicator qualifies: the discover build's pick depends on the whole board.
+void check_candidates(BoardCheck& check) {
+  const std::vector<Indicator>& candidates = check.discovery.candidates;
+  if (candidates.size() < 2) {
+    return;
+  }
+  std::string listed;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    listed += i == 0 ? "" : i + 1 == candidates.size() ? " and " : ", ";
+    listed += led::describe_indicator(candidates[i]);
+  }
+  check.warnings.push_back(
+      {check.discovery.class_dir, "",
+       std::to_string(candidates.size()) + " indicators qualify: " + listed +
+           "; discovery picks the first, and a fixed build (the configure line) picks one for "
+           "certain, whatever other LEDs the board has"});
 }
 
 }  // namespace
+
+bool LedFacts::offers(std::string_view name) const {
+  return std::find(offered.begin(), offered.end(), name) != offered.end();
+}
 
 std::vector<std::string> needed_file_names(Indicator::Kind kind, bool selects_trigger) {
   if (kind == Indicator::Kind::kMulticolor) {
@@ -225,6 +331,7 @@ BoardCheck check_board(const std::string& class_dir) {
     read_max_brightness(led::led_file_path(class_dir, device.name, "max_brightness"), facts);
     read_trigger(led::led_file_path(class_dir, device.name, "trigger"), facts);
   }
+  check_candidates(check);
   if (check.discovery.indicator) {
     check_indicator(check, *check.discovery.indicator);
   }
@@ -235,6 +342,32 @@ int exit_status(const BoardCheck& check) {
   return check.discovery.indicator && check.problems.empty() ? 0 : 1;
 }
 
+std::optional<std::string> configure_refusal(std::string_view name) {
+  if (name.empty()) {
+    return "is empty";
+  }
+  if (name.size() > kLedNameMax) {
+    return "is " + std::to_string(name.size()) + " bytes long, more than the " +
+           std::to_string(kLedNameMax) + " of an LED class device name";
+  }
+  if (name == "." || name == "..") {
+    return "is a directory link";
+  }
+  if (name.find('/') != std::string_view::npos) {
+    return "holds \"/\"";
+  }
+  if (name.find(';') != std::string_view::npos) {
+    return "holds \";\", which CMake would take for a list";
+  }
+  const auto control = std::find_if(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+  if (control != name.end()) {
+    return "holds the control character 0x" + hex_of(std::string_view(&*control, 1));
+  }
+  return std::nullopt;
+}
+
 std::string configure_line(const std::vector<std::string>& settings) {
   std::string line = "cmake --preset release -B build/board";
   for (const std::string& setting : settings) {
@@ -242,15 +375,23 @@ std::string configure_line(const std::vector<std::string>& settings) {
       return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
              std::strchr("_-=:.,/+@%", c) != nullptr;
     });
+    const std::string shown = escaped(setting);
     if (plain) {
       line += " " + setting;
-      continue;
+    } else if (shown != setting) {
+      // Within $'...' bash reads the escapes back into the bytes they stand for.
+      line += " $'";
+      for (const char c : shown) {
+        line += c == '\'' ? std::string("\\'") : std::string(1, c);
+      }
+      line += "'";
+    } else {
+      line += " '";
+      for (const char c : setting) {
+        line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      }
+      line += "'";
     }
-    line += " '";
-    for (const char c : setting) {
-      line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    line += "'";
   }
   return line;
 }

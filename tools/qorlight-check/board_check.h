@@ -8,20 +8,34 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "light/led/led_discovery.h"
 
 namespace qorlight::check {
 
+/// How the files that a trigger makes stand for a user other than root: said by the warning on
+/// missing delay files and by the comment of the udev rule (udev_rule.h).
+inline constexpr std::string_view kTriggerFilesNote =
+    "the kernel creates the files a trigger makes (the timer's delay_on and delay_off) anew at "
+    "every activation of the trigger, owned by root, mode 0644; a udev rule (--udev-rule) gives "
+    "them to the group only on the change event that follows the library's own write of "
+    "trigger, when the library has already tried to write them: a light service that is not "
+    "root cannot rely on blinking through a fresh trigger (run it as root, or give it the files "
+    "by a platform permission setup; run qorlight-check as its user to see what it may write)";
+
 /// The facts of one LED class device beside what discovery saw.
 struct LedFacts {
   std::optional<int32_t> max_brightness;
   std::string max_brightness_error;    ///< why there is no max_brightness (empty when there is)
+  bool trigger_file = false;           ///< the device has a trigger file
   std::optional<std::string> trigger;  ///< the active trigger ("none" when none is)
   std::string trigger_error;           ///< why there is no trigger (empty when there is)
-  bool timer = false;                  ///< the timer trigger is offered
-  bool pattern = false;                ///< the pattern trigger is offered
+  std::vector<std::string> offered;    ///< the triggers that the trigger file lists
+
+  /// Whether the trigger `name` ("timer") is offered.
+  bool offers(std::string_view name) const;
 };
 
 /// A file or directory and what is wrong with it.
@@ -41,6 +55,8 @@ struct BoardCheck {
   std::vector<std::string> needed_files;
   /// The -D settings of a fixed build for the indicator (empty when there is none).
   std::vector<std::string> settings;
+  /// Why there are no settings although there is an indicator: a name that configure refuses.
+  std::string no_configure_reason;
   std::vector<Finding> problems;  ///< each makes the exit status 1
   std::vector<Finding> warnings;  ///< none changes the exit status
 };
@@ -58,8 +74,14 @@ BoardCheck check_board(const std::string& class_dir);
 /// 0 when an indicator was found and there is no problem, else 1.
 int exit_status(const BoardCheck& check);
 
+/// Why configure refuses `name` as the LED class device name of a fixed build, as
+/// cmake/QorlightLedMode.cmake checks it (empty, longer than 63 bytes, "." or "..", a "/" or
+/// ";", a control character); nothing when it takes it.
+std::optional<std::string> configure_refusal(std::string_view name);
+
 /// `settings` as a command line a shell takes ("cmake --preset release -B build/board
-/// -DQORLIGHT_LED_RED=red:status"), each quoted as needed.
+/// -DQORLIGHT_LED_RED=red:status"), each quoted as needed: one that `escaped` (escaped_text.h)
+/// changes in bash's $'...', in its escaped form, so that the line itself is printable UTF-8.
 std::string configure_line(const std::vector<std::string>& settings);
 
 }  // namespace qorlight::check

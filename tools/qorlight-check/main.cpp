@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // qorlight-check: tells a device maker which RGB indicator the board offers, how to build
 // qorlight for it, and what keeps the library from lighting it. Run it as the light service's
-// user. Exit status: 0 when an indicator is found and every existing file it needs is writable,
-// 1 when none qualifies or such a file is not, 2 for usage errors.
+// user. Exit status: 0 when an indicator is found, every existing file it needs is writable and
+// every output was written; 1 when none qualifies, such a file is not, or an output failed; 2 for
+// usage errors.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "board_check.h"
+#include "escaped_text.h"
 #include "report.h"
 #include "udev_rule.h"
 
@@ -16,10 +22,11 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr std::string_view kUsage =
-    "usage: qorlight-check [--sysfs DIR] [--json] [--udev-rule GROUP]\n"
+    "usage: qorlight-check [--sysfs DIR] [--json | --udev-rule GROUP]\n"
     "  --sysfs DIR        the LED class directory to check (default /sys/class/leds)\n"
     "  --json             the report as JSON (keys in qorlight-check(1))\n"
-    "  --udev-rule GROUP  print a udev rule giving GROUP write access to the indicator's files\n";
+    "  --udev-rule GROUP  print, instead of the report, udev rules giving GROUP write access to\n"
+    "                     the indicator's files\n";
 
 struct Options {
   std::string sysfs = "/sys/class/leds";
@@ -50,22 +57,36 @@ bool take_value(std::string_view name, int argc, char** argv, int& index, std::s
   return true;
 }
 
+// A directory option's value: not empty.
+bool take_directory(std::string_view name, int argc, char** argv, int& index,
+                    std::optional<std::string>& directory, bool& matched) {
+  std::string value;
+  if (!take_value(name, argc, argv, index, value, matched)) {
+    return false;
+  }
+  if (matched && value.empty()) {
+    std::cerr << "qorlight-check: " << name << " needs a directory\n";
+    return false;
+  }
+  if (matched) {
+    directory = std::move(value);
+  }
+  return true;
+}
+
 bool parse(int argc, char** argv, Options& options) {
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
-    std::string value;
+    std::optional<std::string> sysfs;
     bool matched = false;
-    if (!take_value("--sysfs", argc, argv, index, value, matched)) {
+    if (!take_directory("--sysfs", argc, argv, index, sysfs, matched)) {
       return false;
     }
     if (matched) {
-      if (value.empty()) {
-        std::cerr << "qorlight-check: --sysfs needs a directory\n";
-        return false;
-      }
-      options.sysfs = value;
+      options.sysfs = *sysfs;
       continue;
     }
+    std::string value;
     if (!take_value("--udev-rule", argc, argv, index, value, matched)) {
       return false;
     }
@@ -76,7 +97,8 @@ bool parse(int argc, char** argv, Options& options) {
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else {
-      std::cerr << "qorlight-check: unknown argument \"" << argument << "\"\n";
+      std::cerr << "qorlight-check: unknown argument \"" << qorlight::check::escaped(argument)
+                << "\"\n";
       return false;
     }
   }
@@ -87,9 +109,51 @@ bool parse(int argc, char** argv, Options& options) {
   return true;
 }
 
+// A standard descriptor that is closed would be taken by the next file opened, and what goes to
+// it would land there: each is held by /dev/null, read-only, so
+// that what is written to it fails as on a closed one. False when that cannot be had.
+bool hold_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF &&
+        ::open("/dev/null", O_RDONLY) != fd) {  // the lowest free descriptor: this one
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes what the options ask for to standard output; false with the message on standard error
+// when it could not be written or there is no rule.
+bool write_output(const Options& options, const qorlight::check::BoardCheck& check,
+                  int exit_status) {
+  if (options.udev_group) {
+    std::string rule;
+    std::string error;
+    if (!qorlight::check::udev_rule(check, *options.udev_group, rule, error)) {
+      std::cerr << "qorlight-check: " << qorlight::check::escaped(error) << "\n";
+      return false;
+    }
+    std::cout << rule;
+  } else if (options.json) {
+    qorlight::check::print_json(check, exit_status, std::cout);
+  } else {
+    qorlight::check::print_text(check, std::cout);
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "qorlight-check: " << (options.udev_group ? "the rule" : "the report")
+              << " could not be written to standard output\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!hold_standard_descriptors()) {
+    return 1;
+  }
   Options options;
   if (!parse(argc, argv, options)) {
     std::cerr << kUsage;
@@ -102,30 +166,13 @@ int main(int argc, char** argv) {
   if (options.udev_group) {
     if (const std::optional<std::string> problem =
             qorlight::check::group_problem(*options.udev_group)) {
-      std::cerr << "qorlight-check: --udev-rule: " << *problem << "\n" << kUsage;
+      std::cerr << "qorlight-check: --udev-rule: " << qorlight::check::escaped(*problem) << "\n"
+                << kUsage;
       return kUsageError;
     }
   }
   const qorlight::check::BoardCheck check = qorlight::check::check_board(options.sysfs);
-  if (options.udev_group) {
-    std::string rule;
-    std::string error;
-    if (!qorlight::check::udev_rule(check, *options.udev_group, rule, error)) {
-      std::cerr << "qorlight-check: " << error << "\n";
-      return 1;
-    }
-    std::cout << rule;
-    return 0;
-  }
-  if (options.json) {
-    qorlight::check::print_json(check, std::cout);
-  } else {
-    qorlight::check::print_text(check, std::cout);
-  }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "qorlight-check: the report could not be written to standard output\n";
-    return 1;
-  }
-  return qorlight::check::exit_status(check);
+  // The rule's status is its own; the report's is the check's.
+  const int exit_status = options.udev_group ? 0 : qorlight::check::exit_status(check);
+  return write_output(options, check, exit_status) ? exit_status : 1;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report.h"
 
-#include <cstdio>
 #include <string>
+
+#include "escaped_text.h"
 
 namespace qorlight::check {
 namespace {
@@ -23,7 +24,7 @@ std::string_view verdict_name(LedDevice::Verdict verdict) {
   return "";
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + escaped(text) + "\""; }
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
@@ -47,31 +48,28 @@ std::string multicolor_text(const MultiIndex& multi_index) {
 }
 
 void print_finding(std::ostream& out, const char* kind, const Finding& finding) {
-  out << kind << ": " << finding.path << ": ";
+  out << kind << ": " << escaped(finding.path) << ": ";
   if (!finding.error.empty()) {
-    out << finding.error << ": ";
+    out << escaped(finding.error) << ": ";
   }
-  out << finding.message << "\n";
+  out << escaped(finding.message) << "\n";
 }
 
-// JSON values. Names and file contents are passed on byte for byte; control characters, quotes
-// and backslashes are escaped.
-std::string json(std::string_view text) {
-  std::string escaped = "\"";
-  for (const char c : text) {
+// A JSON string of `shown`, text that is printable UTF-8 already (escaped_text.h): only quotes and
+// backslashes need escaping.
+std::string json_string(std::string_view shown) {
+  std::string text = "\"";
+  for (const char c : shown) {
     if (c == '"' || c == '\\') {
-      escaped += '\\';
-      escaped += c;
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char code[8];
-      const int length = std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-      escaped.append(code, length > 0 ? static_cast<std::size_t>(length) : 0);
-    } else {
-      escaped += c;
+      text += '\\';
     }
+    text += c;
   }
-  return escaped + "\"";
+  return text + "\"";
 }
+
+// JSON values. Names and file contents are shown as the text report shows them.
+std::string json(std::string_view text) { return json_string(escaped(text)); }
 
 std::string json_bool(bool value) { return value ? "true" : "false"; }
 
@@ -99,8 +97,10 @@ std::string json(const LedDevice& device, const LedFacts& facts) {
   const MultiIndex& multi_index = device.multi_index;
   const bool read = multi_index.state == MultiIndex::State::kRead;
   const bool error = multi_index.state == MultiIndex::State::kError;
-  return "{\"name\": " + json(device.name) + ", \"device\": " + json(device.parts.device) +
-         ", \"color\": " + json(device.parts.color) +
+  const bool name_changed = escaped(device.name) != device.name;
+  return "{\"name\": " + json(device.name) +
+         ", \"name_hex\": " + (name_changed ? json(hex_of(device.name)) : "null") +
+         ", \"device\": " + json(device.parts.device) + ", \"color\": " + json(device.parts.color) +
          ", \"function\": " + json(device.parts.function) +
          ", \"multicolor\": " + (error ? "null" : json_bool(read)) +
          ", \"multi_index\": " + (read ? json(multi_index.colors) : "null") +
@@ -110,7 +110,8 @@ std::string json(const LedDevice& device, const LedFacts& facts) {
          ", \"max_brightness_error\": " + json_or_null(facts.max_brightness_error) +
          ", \"trigger\": " + (facts.trigger ? json(*facts.trigger) : "null") +
          ", \"trigger_error\": " + json_or_null(facts.trigger_error) +
-         ", \"timer\": " + json_bool(facts.timer) + ", \"pattern\": " + json_bool(facts.pattern) +
+         ", \"timer\": " + json_bool(facts.offers("timer")) +
+         ", \"pattern\": " + json_bool(facts.offers("pattern")) +
          ", \"verdict\": " + json(verdict_name(device.verdict)) +
          ", \"reason\": " + json(device.reason) + "}";
 }
@@ -131,7 +132,7 @@ std::string json(const Indicator& indicator) {
 
 void print_text(const BoardCheck& check, std::ostream& out) {
   const led::Discovery& discovery = check.discovery;
-  out << "LED class devices in " << discovery.class_dir << ":"
+  out << "LED class devices in " << escaped(discovery.class_dir) << ":"
       << (discovery.list_error != 0   ? " cannot be listed"
           : discovery.devices.empty() ? " none"
                                       : "")
@@ -139,26 +140,30 @@ void print_text(const BoardCheck& check, std::ostream& out) {
   for (std::size_t i = 0; i < discovery.devices.size(); ++i) {
     const LedDevice& device = discovery.devices[i];
     const LedFacts& facts = check.facts[i];
-    out << "  " << device.name << "\n"
+    out << "  " << escaped(device.name) << "\n"
         << "    name parts: device " << quoted(device.parts.device) << ", color "
         << quoted(device.parts.color) << ", function " << quoted(device.parts.function) << "\n"
         << "    multicolor: " << multicolor_text(device.multi_index) << "\n"
         << "    max_brightness: "
         << (facts.max_brightness ? std::to_string(*facts.max_brightness)
-                                 : "cannot be read: " + facts.max_brightness_error)
+                                 : "cannot be read: " + escaped(facts.max_brightness_error))
         << "\n"
         << "    trigger: "
-        << (facts.trigger ? quoted(*facts.trigger) : "cannot be read: " + facts.trigger_error)
-        << ", timer " << (facts.timer ? "offered" : "not offered") << ", pattern "
-        << (facts.pattern ? "offered" : "not offered") << "\n"
-        << "    " << verdict_name(device.verdict) << ": " << device.reason << "\n";
+        << (facts.trigger ? quoted(*facts.trigger)
+                          : "cannot be read: " + escaped(facts.trigger_error))
+        << ", timer " << (facts.offers("timer") ? "offered" : "not offered") << ", pattern "
+        << (facts.offers("pattern") ? "offered" : "not offered") << "\n"
+        << "    " << verdict_name(device.verdict) << ": " << escaped(device.reason) << "\n";
   }
   if (discovery.indicator) {
-    out << "indicator: " << joined(discovery.indicator->devices) << "\n"
-        << "  why: " << discovery.indicator->reason << "\n"
-        << "configure a fixed build for this board: " << configure_line(check.settings) << "\n";
+    out << "indicator: " << escaped(joined(discovery.indicator->devices)) << "\n"
+        << "  why: " << escaped(discovery.indicator->reason) << "\n"
+        << "configure a fixed build for this board: "
+        << (check.settings.empty() ? "none: " + escaped(check.no_configure_reason)
+                                   : configure_line(check.settings))
+        << "\n";
   } else {
-    out << "indicator: none: " << discovery.reason << "\n";
+    out << "indicator: none: " << escaped(discovery.reason) << "\n";
   }
   for (const Finding& problem : check.problems) {
     print_finding(out, "problem", problem);
@@ -168,7 +173,7 @@ void print_text(const BoardCheck& check, std::ostream& out) {
   }
 }
 
-void print_json(const BoardCheck& check, std::ostream& out) {
+void print_json(const BoardCheck& check, int exit_status, std::ostream& out) {
   const led::Discovery& discovery = check.discovery;
   out << "{\n  \"sysfs\": " << json(discovery.class_dir) << ",\n  \"leds\": [";
   for (std::size_t i = 0; i < discovery.devices.size(); ++i) {
@@ -178,12 +183,13 @@ void print_json(const BoardCheck& check, std::ostream& out) {
       << ",\n  \"indicator\": " << (discovery.indicator ? json(*discovery.indicator) : "null")
       << ",\n  \"no_indicator_reason\": " << json_or_null(discovery.reason)
       << ",\n  \"configure\": "
-      << (discovery.indicator ? json(configure_line(check.settings)) : "null")
+      << (check.settings.empty() ? "null" : json_string(configure_line(check.settings)))
+      << ",\n  \"no_configure_reason\": " << json_or_null(check.no_configure_reason)
       << ",\n  \"settings\": " << json(check.settings)
       << ",\n  \"needed_files\": " << json(check.needed_files)
       << ",\n  \"problems\": " << json(check.problems)
-      << ",\n  \"warnings\": " << json(check.warnings)
-      << ",\n  \"exit_status\": " << exit_status(check) << "\n}\n";
+      << ",\n  \"warnings\": " << json(check.warnings) << ",\n  \"exit_status\": " << exit_status
+      << "\n}\n";
 }
 
 }  // namespace qorlight::check

@@ -99,19 +99,6 @@ struct Candidate {
   }
 };
 
-std::string describe(const Indicator& indicator) {
-  if (indicator.kind == Indicator::Kind::kMulticolor) {
-    std::vector<std::string> colors;
-    for (const Channel channel : indicator.multi_index) {
-      colors.emplace_back(color_of_channel(channel));
-    }
-    return "the multicolor LED " + indicator.devices.front() + " (multi_index \"" + joined(colors) +
-           "\", function " + shown_function(indicator.function) + ")";
-  }
-  return "the separate LEDs " + joined(indicator.devices) + " (function " +
-         shown_function(indicator.function) + ")";
-}
-
 // Why `winner` comes before `other`.
 std::string precedence(const Candidate& winner, const Candidate& other) {
   if (winner.rank != other.rank) {
@@ -322,28 +309,45 @@ Discovery discover_indicator(const std::string& class_dir) {
         "function, with the function status, indicator, charging or none";
     return discovery;
   }
+  for (const Candidate& candidate : candidates) {
+    discovery.candidates.push_back(candidate.indicator);
+  }
   const Candidate& chosen = candidates.front();
   for (const Candidate& candidate : candidates) {
     for (const std::size_t member : candidate.members) {
       LedDevice& device = discovery.devices[member];
       if (&candidate == &chosen) {
         device.verdict = LedDevice::Verdict::kChosen;
-        device.reason = "part of " + describe(candidate.indicator) + ", the indicator picked";
+        device.reason =
+            "part of " + describe_indicator(candidate.indicator) + ", the indicator picked";
       } else {
         device.verdict = LedDevice::Verdict::kCandidate;
-        device.reason = "part of " + describe(candidate.indicator) + ", a candidate, but " +
-                        describe(chosen.indicator) +
+        device.reason = "part of " + describe_indicator(candidate.indicator) +
+                        ", a candidate, but " + describe_indicator(chosen.indicator) +
                         " was picked: " + precedence(chosen, candidate);
       }
     }
   }
   discovery.indicator = chosen.indicator;
   discovery.indicator->reason =
-      describe(chosen.indicator) + " is the preferred of " + std::to_string(candidates.size()) +
-      (candidates.size() == 1 ? " candidate" : " candidates") +
+      describe_indicator(chosen.indicator) + " is the preferred of " +
+      std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate" : " candidates") +
       " (functions status, indicator, charging, none in that order; within one, a multicolor LED "
       "before separate LEDs; then by name)";
   return discovery;
+}
+
+std::string describe_indicator(const Indicator& indicator) {
+  if (indicator.kind == Indicator::Kind::kMulticolor) {
+    std::vector<std::string> colors;
+    for (const Channel channel : indicator.multi_index) {
+      colors.emplace_back(color_of_channel(channel));
+    }
+    return "the multicolor LED " + indicator.devices.front() + " (multi_index \"" + joined(colors) +
+           "\", function " + shown_function(indicator.function) + ")";
+  }
+  return "the separate LEDs " + joined(indicator.devices) + " (function " +
+         shown_function(indicator.function) + ")";
 }
 
 std::string led_file_path(const std::string& class_dir, const std::string& device,

@@ -98,6 +98,10 @@ struct Indicator {
   std::string reason;  ///< why it was picked: its kind, function and rank
 };
 
+/// `indicator` in words: "the multicolor LED rgb:status (multi_index "blue green red", function
+/// "status")" or "the separate LEDs red green blue (function none)".
+std::string describe_indicator(const Indicator& indicator);
+
 /// What discovery found in one LED class directory.
 struct Discovery {
   std::string class_dir;
@@ -105,6 +109,9 @@ struct Discovery {
   /// Every LED class device (each directory entry that is a directory or a link to one), by name.
   std::vector<LedDevice> devices;
   std::optional<Indicator> indicator;
+  /// Every indicator that qualifies, the preferred first (that is `indicator`); without their
+  /// `reason`.
+  std::vector<Indicator> candidates;
   std::string reason;  ///< why no indicator qualifies (empty when one was found)
 };
 
