@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/unprivileged_user.h"
 #include "tools/boards.h"
 #include "tools/json_syntax.h"
 #include "tools/sysfs_board.h"
@@ -412,7 +415,8 @@ TEST_P(UsageTest, IsAUsageError) {
   const std::vector<std::string> lines = lines_of(run.err);
   ASSERT_GE(lines.size(), 2U) << run.err;
   EXPECT_EQ(lines[0], GetParam().error);
-  EXPECT_EQ(lines[1], "usage: qorlight-check [--sysfs DIR] [--json | --udev-rule GROUP]");
+  EXPECT_EQ(lines[1],
+            "usage: qorlight-check [--sysfs DIR] [--json | --udev-rule GROUP] [--save DIR]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -434,6 +438,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"json_and_udev_rule",
                   {"--json", "--udev-rule", "root"},
                   "qorlight-check: --json and --udev-rule exclude each other"},
+        UsageCase{"save_without_value", {"--save"}, "qorlight-check: --save needs a value"},
+        UsageCase{"save_empty", {"--save="}, "qorlight-check: --save needs a directory"},
         UsageCase{"argument_shown_escaped",
                   {"--\x1b[2J"},
                   "qorlight-check: unknown argument \"--\\x1b[2J\""}),
@@ -455,6 +461,196 @@ TEST(RunTest, NamesADirectoryThatCannotBeListed) {
       "cannot be listed"))
       << run.out;
   EXPECT_TRUE(has_line_starting(lines, "LED class devices in /nonexistent/leds: cannot be listed"));
+}
+
+// --save: every LED class device of the board as a plain tree, which qorlight-check reports as it
+// reports the board.
+
+// The files that --save copies, as qorlight-check.1 lists them.
+const std::set<std::string> kSavedFiles = {"brightness",  "max_brightness",  "trigger",
+                                           "multi_index", "multi_intensity", "delay_on",
+                                           "delay_off",   "pattern",         "repeat"};
+
+std::string content_of(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The lines of `text`, sorted.
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines = lines_of(text);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+void expect_saved(const Board& board, const SysfsBoard& tree) {
+  const std::string dir = tree.class_dir();
+  const fs::path saved = tree.root() / "saved";
+  const CheckRun run = run_check({"--sysfs", dir, "--save", saved.string()});
+
+  // What cannot be saved: the FIFOs, and the files that this user cannot read.
+  std::set<std::string> unsaved(board.fifos.begin(), board.fifos.end());
+  std::vector<std::string> failures;
+  for (const std::string& fifo : board.fifos) {
+    failures.push_back("qorlight-check: --save: cannot read " + dir + "/" + fifo +
+                       ": it is not a regular file, as every file of sysfs is");
+  }
+  for (const auto& [file, mode] : board.modes) {
+    if (fs::is_regular_file(fs::path(dir) / file) && (mode & S_IRUSR) == 0) {
+      unsaved.insert(file);
+      failures.push_back("qorlight-check: --save: cannot read " + dir + "/" + file +
+                         ": Permission denied");
+    }
+  }
+  std::sort(failures.begin(), failures.end());
+  EXPECT_EQ(sorted_lines(run.err), failures);
+  EXPECT_EQ(run.status, failures.empty() ? board.exit_status : 1) << run.err;
+  EXPECT_NE(run.out.find("\nindicator: "), std::string::npos) << "the report goes with it";
+
+  const fs::path saved_class_dir = saved / "sys/class/leds";
+  std::set<std::string> devices;
+  for (const fs::directory_entry& entry : fs::directory_iterator(saved_class_dir)) {
+    EXPECT_TRUE(entry.is_directory() && !entry.is_symlink()) << entry.path();
+    devices.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected_devices;
+  for (const BoardLed& led : board.leds) {
+    expected_devices.insert(led.name);
+  }
+  EXPECT_EQ(devices, expected_devices);
+  for (const BoardLed& led : board.leds) {
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(saved_class_dir / led.name)) {
+      files.insert(entry.path().filename().string());
+      const fs::file_status status = entry.symlink_status();
+      EXPECT_EQ(status.type(), fs::file_type::regular) << entry.path();
+      EXPECT_EQ(status.permissions(), static_cast<fs::perms>(0644)) << entry.path();
+    }
+    std::set<std::string> expected_files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(dir) / led.name)) {
+      const std::string file = entry.path().filename().string();
+      EXPECT_EQ(kSavedFiles.count(file), 1U) << file;
+      if (unsaved.count(led.name + "/" + file) == 0) {
+        expected_files.insert(file);
+        EXPECT_EQ(content_of(saved_class_dir / led.name / file), content_of(entry.path()))
+            << led.name << "/" << file;
+      }
+    }
+    EXPECT_EQ(files, expected_files) << led.name;
+  }
+
+  // Where the saved files hold what the board's hold and with the same modes, the saved tree is
+  // reported as the board is.
+  if (board.modes.empty() && board.fifos.empty()) {
+    const std::string saved_dir = saved_class_dir.string();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
+      std::vector<std::string> original_run = {"--sysfs", dir};
+      std::vector<std::string> saved_run = {"--sysfs", saved_dir};
+      original_run.insert(original_run.end(), arguments.begin(), arguments.end());
+      saved_run.insert(saved_run.end(), arguments.begin(), arguments.end());
+      const CheckRun original = run_check(original_run);
+      const CheckRun copy = run_check(saved_run);
+      EXPECT_EQ(copy.status, original.status);
+      EXPECT_EQ(replaced(copy.out, saved_dir, dir), original.out);
+    }
+  }
+}
+
+class BoardSaveTest : public ::testing::TestWithParam<Board> {};
+
+TEST_P(BoardSaveTest, SavesEveryLedClassDeviceAsPlainFiles) {
+  const SysfsBoard tree(GetParam().leds, GetParam().as_links);
+  run_as_board_user(GetParam(), tree, expect_saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardSaveTest, ::testing::ValuesIn(boards()),
+                         [](const auto& info) { return board_name(info.param); });
+
+// Where --save does not write: anything but a new directory in an existing one, or an empty one.
+struct SaveTargetCase {
+  std::string name;
+  /// Makes what stands at "target" in the tree's root, given the root.
+  void (*make)(const fs::path& root);
+  std::string target;  ///< under the root
+  std::string error;   ///< the message after "qorlight-check: --save: ", "{target}" the path
+};
+
+class SaveTargetTest : public ::testing::TestWithParam<SaveTargetCase> {};
+
+TEST_P(SaveTargetTest, IsRefusedAndNothingIsWritten) {
+  const SysfsBoard tree({BoardLed{"red"}, BoardLed{"green"}, BoardLed{"blue"}}, false);
+  GetParam().make(tree.root());
+  const fs::path target = tree.root() / GetParam().target;
+  const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--save", target.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "qorlight-check: --save: " +
+                         replaced(GetParam().error, "{target}", target.string()) + "\n");
+  EXPECT_FALSE(fs::exists(tree.root() / "elsewhere/sys"));
+  EXPECT_FALSE(fs::exists(tree.root() / "target/sys"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SaveTargetTest,
+    ::testing::Values(
+        SaveTargetCase{"not_empty",
+                       [](const fs::path& root) {
+                         fs::create_directory(root / "target");
+                         std::ofstream(root / "target/notes") << "kept\n";
+                       },
+                       "target", "cannot save into {target}: it is not an empty directory"},
+        SaveTargetCase{"a_link_to_an_empty_directory",
+                       [](const fs::path& root) {
+                         fs::create_directory(root / "elsewhere");
+                         fs::create_directory_symlink(root / "elsewhere", root / "target");
+                       },
+                       "target",
+                       "cannot save into {target}: it is a symbolic link, which is not followed"},
+        SaveTargetCase{"a_dangling_link",
+                       [](const fs::path& root) {
+                         fs::create_directory_symlink(root / "elsewhere", root / "target");
+                       },
+                       "target",
+                       "cannot save into {target}: it is a symbolic link, which is not followed"},
+        SaveTargetCase{"a_file",
+                       [](const fs::path& root) { std::ofstream(root / "target") << "kept\n"; },
+                       "target",
+                       "cannot save into {target}: Not a directory (it must be an empty "
+                       "directory or a new one)"},
+        SaveTargetCase{"parent_missing", [](const fs::path&) {}, "missing/target",
+                       "cannot create {target}: No such file or directory"}),
+    [](const auto& info) { return info.param.name; });
+
+// An empty directory is taken, and a write that fails is reported: as the unprivileged user, in
+// an empty directory that only root may write.
+TEST(SaveTest, ReportsAWriteThatFails) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to run as the unprivileged user";
+  }
+  const SysfsBoard tree({BoardLed{"red"}, BoardLed{"green"}, BoardLed{"blue"}}, false);
+  const fs::path target = tree.root() / "target";
+  fs::create_directory(target);
+  fs::permissions(tree.root(), static_cast<fs::perms>(0755));
+  run_as_unprivileged_user([&] {
+    const CheckRun run =
+        run_check({"--sysfs", tree.class_dir(), "--json", "--save", target.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qorlight-check: --save: cannot create " + target.string() +
+                           "/sys: Permission denied\n");
+    EXPECT_EQ(json_syntax_error(run.out), "") << run.out;
+    EXPECT_NE(run.out.find("\"exit_status\": 1\n}"), std::string::npos) << run.out;
+  });
+  EXPECT_TRUE(fs::is_empty(target));
 }
 
 }  // namespace

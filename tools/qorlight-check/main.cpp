@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board_check.h"
+#include "board_save.h"
 #include "escaped_text.h"
 #include "report.h"
 #include "udev_rule.h"
@@ -22,16 +24,19 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr std::string_view kUsage =
-    "usage: qorlight-check [--sysfs DIR] [--json | --udev-rule GROUP]\n"
+    "usage: qorlight-check [--sysfs DIR] [--json | --udev-rule GROUP] [--save DIR]\n"
     "  --sysfs DIR        the LED class directory to check (default /sys/class/leds)\n"
     "  --json             the report as JSON (keys in qorlight-check(1))\n"
     "  --udev-rule GROUP  print, instead of the report, udev rules giving GROUP write access to\n"
-    "                     the indicator's files\n";
+    "                     the indicator's files\n"
+    "  --save DIR         also write the LED class devices as plain files under\n"
+    "                     DIR/sys/class/leds (DIR new or empty), a root for the simulator\n";
 
 struct Options {
   std::string sysfs = "/sys/class/leds";
   bool json = false;
   std::optional<std::string> udev_group;
+  std::optional<std::string> save_dir;
   bool help = false;
 };
 
@@ -86,6 +91,12 @@ bool parse(int argc, char** argv, Options& options) {
       options.sysfs = *sysfs;
       continue;
     }
+    if (!take_directory("--save", argc, argv, index, options.save_dir, matched)) {
+      return false;
+    }
+    if (matched) {
+      continue;
+    }
     std::string value;
     if (!take_value("--udev-rule", argc, argv, index, value, matched)) {
       return false;
@@ -109,8 +120,8 @@ bool parse(int argc, char** argv, Options& options) {
   return true;
 }
 
-// A standard descriptor that is closed would be taken by the next file opened, and what goes to
-// it would land there: each is held by /dev/null, read-only, so
+// A standard descriptor that is closed would be taken by the next file opened (one that --save
+// writes, say), and what goes to it would land there: each is held by /dev/null, read-only, so
 // that what is written to it fails as on a closed one. False when that cannot be had.
 bool hold_standard_descriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -172,7 +183,16 @@ int main(int argc, char** argv) {
     }
   }
   const qorlight::check::BoardCheck check = qorlight::check::check_board(options.sysfs);
+  bool saved = true;
+  if (options.save_dir) {
+    std::vector<std::string> failures;
+    saved = qorlight::check::save_board(check.discovery, *options.save_dir, failures);
+    for (const std::string& failure : failures) {
+      std::cerr << "qorlight-check: --save: " << qorlight::check::escaped(failure) << "\n";
+    }
+  }
   // The rule's status is its own; the report's is the check's.
-  const int exit_status = options.udev_group ? 0 : qorlight::check::exit_status(check);
+  const int checked = options.udev_group ? 0 : qorlight::check::exit_status(check);
+  const int exit_status = saved ? checked : 1;
   return write_output(options, check, exit_status) ? exit_status : 1;
 }
