@@ -601,6 +601,29 @@ const std::vector<Board>& boards() {
        kUdevRefusal + std::string("\"\\x1b[2J\\\\:red:status\", \"\\x1b[2J\\\\:green:status\", "
                                   "\"\\x1b[2J\\\\:blue:status\"")},
 
+      // File contents are shown escaped too.
+      {"control_bytes_in_files",
+       {with_trigger(led("red:status", "\x1b[2J\n"), "none timer [\x1b[31mred]\n"),
+        led("green:status"), led("blue:status"),
+        multicolor("rgb:indicator", "255\n",
+                   "red green \xff"
+                   "blue\n")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       1,
+       {"    max_brightness: cannot be read: it holds \"\\x1b[2J\", not a number from 1 to "
+        "2147483647",
+        "    trigger: \"\\x1b[31mred\", timer offered, pattern not offered",
+        "warning: {dir}/red:status/trigger: the trigger \"\\x1b[31mred\" is active",
+        "    multicolor: yes, multi_index \"red green \\xffblue\"",
+        "    ignored: multi_index \"red green \\xffblue\" is not red, green and blue, each once"},
+       {"\"trigger\": \"\\\\x1b[31mred\"",
+        "\"multi_index\": [\"red\", \"green\", \"\\\\xffblue\"]"},
+       {},
+       false,
+       {"red:status/max_brightness",
+        {"read max_brightness_file error", "operate G_RED_LED error"}}},
+
       {"long_names",
        status_leds(std::string(60, 'a')),
        status_names(std::string(60, 'a')),
