@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=600  # the VM took 304 s for its 20 runs
+readonly vm_timeout_s=600  # the VM took 315 s for its 24 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
