@@ -13,7 +13,10 @@
 //   255 and every case of the mode's writer runs (`cases_of`); MAXIMA ("1,192,511" for the red,
 //   green and blue LEDs, "511" for a multicolor LED) gives the LEDs those maxima and runs the
 //   cases of the maxima. The library keeps a maximum it read for the life of the process, so
-//   each set of maxima has a process of its own.
+//   each set of maxima has a process of its own. Instead of MAXIMA, "without-ledtrig-timer" runs
+//   the cases of a build that selects the timer trigger on a kernel without the trigger's module
+//   (`NoTimerModuleTest`): each unloads the module ledtrig_timer and loads it again from
+//   ledtrig-timer.ko beside MODULE.ko.
 //
 //   A build that discovers its LEDs names none, and keeps what it found for the life of the
 //   process: BUILD is then any row of the table that discovers (they are one build), and BOARD,
@@ -148,10 +151,18 @@ const LedMode* run_mode = &kConfiguredLedMode;
 /// The run's board, for a build that discovers its LEDs; else null.
 const Board* board = nullptr;
 
+/// The last operand of a run whose cases go without the timer trigger's module, and whether the
+/// run has it.
+constexpr const char* kWithoutTimer = "without-ledtrig-timer";
+bool without_timer = false;
+
 /// The cases of the run: those of its writer, with the board check's for a build that discovers
 /// its LEDs. A board whose indicator loads late runs its own case alone, as that case needs the
-/// first calls of the process.
+/// first calls of the process. A run without the timer's module runs the cases of that alone.
 std::string cases_of_run(bool every_case) {
+  if (without_timer) {
+    return board != nullptr ? "NoTimerModule.*:NoTimerModuleCheck.*" : "NoTimerModule.*";
+  }
   if (board != nullptr && board->loads_late) {
     return "LateLeds.*";
   }
@@ -200,9 +211,9 @@ std::string module_parameters() {
          " max_brightness=" + maxima + others;
 }
 
-/// Loads the module with `parameters`; the error, or "" when loaded.
-std::string load_module_with(const std::string& parameters) {
-  const int fd = ::open(module_path.c_str(), O_RDONLY | O_CLOEXEC);
+/// Loads the module file at `path` with `parameters`; the error, or "" when loaded.
+std::string load_module_file(const std::string& path, const std::string& parameters) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::strerror(errno);
   }
@@ -210,6 +221,11 @@ std::string load_module_with(const std::string& parameters) {
   const int error = errno;
   ::close(fd);
   return loaded == 0 ? "" : std::strerror(error);
+}
+
+/// Loads the test LED module with `parameters`; the error, or "" when loaded.
+std::string load_module_with(const std::string& parameters) {
+  return load_module_file(module_path, parameters);
 }
 
 /// Loads the module with the run's LEDs; the error, or "" when loaded.
@@ -221,10 +237,25 @@ std::string load_module() {
   return load_module_with(parameters);
 }
 
-/// Unloads the module, its LEDs with it; the error, or "" when unloaded.
-std::string unload_module() {
-  return syscall(SYS_delete_module, kModuleName, O_NONBLOCK) == 0 ? "" : std::strerror(errno);
+/// Unloads the module `name`; the error, or "" when unloaded.
+std::string unload_module_named(const char* name) {
+  return syscall(SYS_delete_module, name, O_NONBLOCK) == 0 ? "" : std::strerror(errno);
 }
+
+/// Unloads the test LED module, its LEDs with it; the error, or "" when unloaded.
+std::string unload_module() { return unload_module_named(kModuleName); }
+
+/// The timer trigger's module, whose file the VM's init loads from beside MODULE.ko.
+constexpr const char* kTimerModuleName = "ledtrig_timer";
+
+std::string timer_module_file() {
+  return module_path.substr(0, module_path.rfind('/') + 1) + "ledtrig-timer.ko";
+}
+
+bool timer_module_loaded() { return ::access("/sys/module/ledtrig_timer", F_OK) == 0; }
+
+/// Loads the timer trigger's module from its file, as the VM's init does; the error, or "".
+std::string load_timer_module() { return load_module_file(timer_module_file(), ""); }
 
 /// The levels of the module's LEDs in the order it logs them (the multicolor LED's sub-LEDs in
 /// multi_index order) as red, green, blue.
@@ -289,6 +320,16 @@ WriteErrors write_file(const std::string& path, const std::string& text) {
 bool exists(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;
+}
+
+/// The triggers the trigger file offers, the active one without its brackets.
+std::set<std::string> offered_triggers(std::size_t device) {
+  std::istringstream words(read_file(led_file(device, "trigger")));
+  std::set<std::string> offered;
+  for (std::string word; words >> word;) {
+    offered.insert(word.front() == '[' ? word.substr(1, word.size() - 2) : word);
+  }
+  return offered;
 }
 
 /// The active trigger: the bracketed name in the trigger file.
@@ -499,6 +540,11 @@ AllShown steady_rgb(uint32_t rgb) {
 }
 AllShown blinking_rgb(uint32_t rgb) {
   return {blinking(rgb >> 16), blinking((rgb >> 8) & 0xFF), blinking(rgb & 0xFF)};
+}
+
+/// The record of a call that failed at its first device: the red LED, or the multicolor LED.
+std::string first_device_record() {
+  return multicolor() ? "operate G_RGB_LED error" : "operate G_RED_LED error";
 }
 
 /// The texts logged since the capture started (or since the last call).
@@ -1043,14 +1089,12 @@ TEST_F(AnyMode, TheBatteryLightHoldsTheNotificationBack) {
 using AnyModeMissingLeds = MissingLedsTest;
 
 TEST_F(AnyModeMissingLeds, TurnOnFailsAtTheFirstWriteAndTurnOffAtEachBrightness) {
-  // The first file each build writes, and the device a failure is reported for.
+  // The first file each build writes.
   const char* const first_record = run_mode->column == LedColumn::kSeparate
                                        ? "write led_file error"
                                        : "write trigger_file error";
-  const char* const device_record =
-      multicolor() ? "operate G_RGB_LED error" : "operate G_RED_LED error";
   EXPECT_EQ(turn_on(1, effect_of(0x010101)), -1);
-  EXPECT_EQ(records(), (std::vector<std::string>{first_record, device_record}));
+  EXPECT_EQ(records(), (std::vector<std::string>{first_record, first_device_record()}));
   EXPECT_EQ(turn_off(1), -1);
   EXPECT_EQ(records(), std::vector<std::string>(device_count(), "write led_file error"));
 }
@@ -1209,6 +1253,11 @@ std::string line_starting(const BoardReport& report, const std::string& start) {
   return "";
 }
 
+/// The line of `report` on the run's LED class device `device`, or "".
+std::string led_line(const BoardReport& report, std::size_t device) {
+  return line_starting(report, "    {\"name\": \"" + std::string(device_name(device)) + "\", ");
+}
+
 /// `items` as a JSON array of strings (none holds a character to escape).
 std::string json_strings(const std::vector<std::string>& items) {
   std::string array;
@@ -1242,7 +1291,7 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
                                                   << indicator << "\n"
                                                   << report;
   for (std::size_t device = 0; device < device_count(); ++device) {
-    const std::string line = line_starting(report, "    {\"name\": \"" + leds[device] + "\", ");
+    const std::string line = led_line(report, device);
     const std::string facts = std::string("\"multicolor\": ") + (multicolor() ? "true" : "false") +
                               ", \"multi_index\": " + multi_index +
                               ", \"multi_index_error\": null" +
@@ -1270,6 +1319,86 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
             "  \"settings\": " + json_strings(settings) + ",")
       << report;
   EXPECT_EQ(line_starting(report, "  \"problems\": "), "  \"problems\": [],") << report;
+}
+
+// ---- The builds that select the timer trigger, on a kernel without its module ---------------
+
+/// Each case starts with the timer trigger's module unloaded, as on a device whose image loads
+/// no trigger module, and ends with it loaded again, as the VM's init loaded it for every run.
+class NoTimerModuleTest : public LightTest {
+ protected:
+  void SetUp() override {
+    LightTest::SetUp();  // which leaves no LED on the timer, so the module can go
+    ASSERT_TRUE(exists(timer_module_file()))
+        << timer_module_file() << ": the kernel has ledtrig-timer built in or lacks it";
+    ASSERT_EQ(unload_module_named(kTimerModuleName), "");
+  }
+  void TearDown() override {
+    if (!timer_module_loaded()) {
+      EXPECT_EQ(load_timer_module(), "") << timer_module_file();
+    }
+  }
+};
+
+using NoTimerModule = NoTimerModuleTest;
+
+// A write to trigger names only a registered trigger: it never loads the trigger's module.
+TEST_F(NoTimerModule, TheTimerIsNotOfferedAndWritingItFails) {
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    EXPECT_EQ(offered_triggers(device).count("timer"), 0U)
+        << device_name(device) << ": " << read_file(led_file(device, "trigger"));
+    const WriteErrors errors = write_file(led_file(device, "trigger"), "timer");
+    EXPECT_EQ(errors.open_error, 0) << device_name(device);
+    EXPECT_EQ(errors.write_error, EINVAL) << device_name(device);
+    EXPECT_EQ(trigger_of(device), "none") << device_name(device);
+  }
+}
+
+TEST_F(NoTimerModule, BlinksFailAtTheTriggerWhileSteadyColorsShow) {
+  EXPECT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
+  EXPECT_EQ(records(),
+            (std::vector<std::string>{"write trigger_file error", first_device_record()}));
+  // What the writes before the failed one gave: the multicolor LED's color, the red LED's level.
+  EXPECT_EQ(shown(), steady_rgb(multicolor() ? 0x4080C0 : 0x400000));
+  EXPECT_EQ(triggers(), everywhere("none"));
+  ASSERT_EQ(turn_on(1, effect_of(0x00FF80)), 0);
+  EXPECT_EQ(shown(), steady_rgb(0x00FF80));
+  EXPECT_TRUE(records().empty());
+}
+
+// As a modules-load.d entry loads it at boot: nothing of the failure stays in the process.
+TEST_F(NoTimerModule, LoadingTheModuleMendsTheNextBlink) {
+  ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
+  ZeLogTestStartCapture();  // the failure's records, checked above
+  ASSERT_EQ(load_timer_module(), "") << timer_module_file();
+  ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
+  EXPECT_EQ(triggers(), everywhere("timer"));
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    expect_delays(device, "50", "50");
+  }
+  EXPECT_EQ(shown(), blinking_rgb(0x4080C0));
+  EXPECT_TRUE(records().empty());
+}
+
+using NoTimerModuleCheck = NoTimerModuleTest;
+
+TEST_F(NoTimerModuleCheck, NamesTheModuleWhileTheTimerIsNotOffered) {
+  for (const bool loaded : {false, true}) {
+    if (loaded) {
+      ASSERT_EQ(load_timer_module(), "") << timer_module_file();
+    }
+    const BoardReport report = check_board();
+    for (std::size_t device = 0; device < device_count(); ++device) {
+      const std::string timer = std::string("\"timer\": ") + (loaded ? "true" : "false");
+      EXPECT_NE(led_line(report, device).find(timer), std::string::npos)
+          << device_name(device) << ": " << timer << "\n"
+          << report;
+    }
+    const bool named = std::any_of(report.lines.begin(), report.lines.end(), [](const auto& line) {
+      return line.find("ledtrig-timer") != std::string::npos;
+    });
+    EXPECT_EQ(named, !loaded) << report;
+  }
 }
 
 // ---- A build that discovers its LEDs, on a board whose indicator loads late ------------------
@@ -1438,11 +1567,12 @@ int main(int argc, char** argv) {
       operands.emplace_back(argv[index]);
     }
   }
-  // BUILD, MODULE.ko, the BOARD of a build that discovers its LEDs, then MAXIMA or nothing.
+  // BUILD, MODULE.ko, the BOARD of a build that discovers its LEDs, then MAXIMA, kWithoutTimer
+  // or nothing.
   const std::size_t required = kt::kConfiguredLedMode.discovers ? 3 : 2;
   if (operands.size() != required && operands.size() != required + 1) {
-    std::fprintf(stderr, "usage: %s BUILD MODULE.ko %s[MAXIMA] [--gtest_...]\n", argv[0],
-                 required == 3 ? "BOARD " : "");
+    std::fprintf(stderr, "usage: %s BUILD MODULE.ko %s[MAXIMA | %s] [--gtest_...]\n", argv[0],
+                 required == 3 ? "BOARD " : "", kt::kWithoutTimer);
     return 2;
   }
   kt::module_path = operands[1];
@@ -1451,13 +1581,15 @@ int main(int argc, char** argv) {
     kt::run_name += (kt::run_name.empty() ? "" : ":") + operand;
   }
   const bool every_case = operands.size() == required - 1;
+  kt::without_timer = !every_case && operands.back() == kt::kWithoutTimer;
   if (const std::string error = kt::set_run_build(operands[0], required == 3 ? operands[1] : "");
       !error.empty()) {
     std::printf("KTEST FAIL %s setup: %s\n", kt::run_name.c_str(), error.c_str());
     return 1;
   }
+  const bool maxima_given = !every_case && !kt::without_timer;
   if (const std::string error =
-          kt::set_device_maxima(every_case ? nullptr : operands.back().c_str());
+          kt::set_device_maxima(maxima_given ? operands.back().c_str() : nullptr);
       !error.empty()) {
     std::printf("KTEST FAIL %s setup: %s\n", kt::run_name.c_str(), error.c_str());
     return 1;

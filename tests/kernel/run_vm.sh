@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=600  # the VM took 304 s for its 20 runs
+readonly vm_timeout_s=600  # the VM took 315 s for its 24 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
@@ -35,16 +35,18 @@ extra_builds=(
 # cases of the maxima on LEDs of those. A build not named here has "all". A build that discovers
 # its LEDs keeps what it found for the life of the process too, and names no LEDs: each of its
 # runs names the board whose LEDs it loads for it to find (kernel_test.cpp, kBoards), with ":"
-# and maxima for the cases of those.
+# and maxima for the cases of those. "without-ledtrig-timer" in place of maxima runs the cases
+# of a build that selects the timer trigger on a kernel that has not loaded the trigger's module.
+readonly without_timer=without-ledtrig-timer
 declare -A runs_of=(
-  [triggers]="all 1,192,511 6,248,4095"
+  [triggers]="all 1,192,511 6,248,4095 $without_timer"
   [named]="all 4095,6,248"
   [named_triggers]="all 511,1,192"
-  [multicolor]="all 248 4095"
+  [multicolor]="all 248 4095 $without_timer"
   [multicolor_bgr]="511"
   [named_triggers_511]="511,511,511"
-  [discover]="bare status device device:1,192,511 late:1,1,1"
-  [discover_multicolor]="lpg lpg:511"
+  [discover]="bare status device device:1,192,511 late:1,1,1 status:$without_timer"
+  [discover_multicolor]="lpg lpg:511 lpg:$without_timer"
 )
 
 # The table: a line per mode, its name, title, writer, then its -D settings, tab-separated.
@@ -105,6 +107,9 @@ if [ -z "$kernel_version" ]; then
   exit 1
 fi
 echo "kernel: $kernel_version"
+# Only a trigger built as a module can be absent from a run.
+timer_is_module=false
+grep -q '^CONFIG_LEDS_TRIGGER_TIMER=m' "/boot/config-$kernel_version" && timer_is_module=true
 
 start=$(date +%s)
 rm -rf "$work/module"
@@ -136,6 +141,10 @@ for build in "${builds[@]}"; do
     cmake --build "$work/$dir" -j "$(parallel_jobs)" --target "${targets[@]}"
   fi
   for run in ${runs_of[$build]:-all}; do
+    if [[ $run == *$without_timer && $timer_is_module == false ]]; then
+      echo "run_vm: no run $build:$run: the kernel does not build ledtrig-timer as a module"
+      continue
+    fi
     if [ "$run" = all ]; then
       runs+=("$dir $build")
       labels+=("$build")
