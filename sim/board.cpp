@@ -63,8 +63,12 @@ std::optional<Board> Board::discovered(bool saved, Maxima maxima, std::string& e
     }
     for (const std::string_view attribute : kLedClassFiles) {
       std::string file = led + "/" + std::string(attribute);
-      if (!listed(layout.files, file) &&
-          testing::survey_led_file(testing::led_path(file)).state != LedFile::State::kMissing) {
+      // Beyond a directory link nothing is looked at: its brightness stands for it.
+      const LedFile found = testing::survey_led_file(testing::led_path(file));
+      const bool beyond_link = found.state == LedFile::State::kForeign &&
+                               found.foreign == LedFile::Foreign::kThroughLink;
+      if (!listed(layout.files, file) && found.state != LedFile::State::kMissing &&
+          (!beyond_link || attribute == "brightness")) {
         layout.files.push_back(std::move(file));
       }
     }

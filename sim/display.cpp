@@ -517,7 +517,9 @@ void print_board(std::ostream& out, const Board& board, const LedTreeSnapshot& t
       print_plain_led(out, led, tree);
     }
   }
-  print_foreign_notes(out, tree, [&board](std::string_view file) { return board.drives(file); });
+  print_foreign_notes(out, tree, [&board, &indicator](std::string_view file) {
+    return board.drives(file) && (written_by_library(*indicator, file) || is_max_brightness(file));
+  });
 }
 
 }  // namespace qorlight::sim

@@ -256,6 +256,7 @@ Outcome Session::carry_out(const RepairRequest& /*request*/) {
     return {-1, show_leds()};
   }
   std::vector<std::string> contents;
+  contents.reserve(repaired.size());
   for (const std::string& file : repaired) {
     contents.push_back(original(file));
   }

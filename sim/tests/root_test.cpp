@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// Only the discover build drives a board saved from a device as it is, and runs the tour in a
+// root of its own; elsewhere the saved boards' cases are not instantiated.
+constexpr bool kDiscovers = testing::kConfiguredLedMode.discovers;
+
 // What a missing --root becomes: run and demo make it, but only in a parent that exists; show
 // never makes one.
 struct MissingRootCase {
@@ -68,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingRootCase{"DemoWithoutParent", "--root missing/x/y demo", 2, kNoParent, nullptr},
         MissingRootCase{"RunInAParentThatExists", "--root missing run", 0, "", "missing"},
         MissingRootCase{"DemoInAParentThatExists", "--root missing demo", 0, "",
-                        testing::kConfiguredLedMode.discovers ? "missing/demo" : "missing"}),
+                        kDiscovers ? "missing/demo" : "missing"}),
     [](const ::testing::TestParamInfo<MissingRootCase>& info) { return info.param.name; });
 
 // One LED class device as `qorlight-check --save DIR` writes it: a directory of regular files,
@@ -145,9 +149,6 @@ class SavedBoardTest : public ProgramFixture, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     ProgramFixture::SetUp();
-    if (!testing::kConfiguredLedMode.discovers) {
-      GTEST_SKIP() << "only the discover build drives a board saved from a device as it is";
-    }
     save(directory() / "board", GetParam().board());
     found_ = snapshot(tree());
   }
@@ -199,30 +200,34 @@ TEST_P(SavedBoardTest, TheTourRunsOnABoardOfItsOwn) {
   EXPECT_EQ(snapshot(tree()), found());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, SavedBoardTest,
-    ::testing::Values(
-        // FF8000 on 511, multi_index blue green red: intensities 0 257 511 at brightness 511.
-        SavedCase{"MulticolorPhone",
-                  phone,
-                  "  indicator: the multicolor LED rgb:status (multi_index \"blue green red\", "
-                  "function \"status\") is the preferred of 1 candidate",
-                  "  white:flash  brightness 0  max_brightness 1  trigger [none]\n",
-                  {{"rgb:status/multi_intensity", "0 257 511"}, {"rgb:status/brightness", "511"}},
-                  "  light  #FF8000  steady\n",
-                  "rgb:status/brightness"},
-        // Each LED at its own maximum of 1: any byte but 0 lights it fully.
-        SavedCase{"IndicatorLeds",
-                  pinephone,
-                  "  indicator: the separate LEDs red:indicator green:indicator blue:indicator "
-                  "(function \"indicator\") is the preferred of 1 candidate",
-                  "  white:flash  brightness 0  max_brightness 1  trigger [none]\n",
-                  {{"red:indicator/brightness", "1"},
-                   {"green:indicator/brightness", "1"},
-                   {"blue:indicator/brightness", "0"}},
-                  "  light  #FFFF00  steady\n",
-                  "green:indicator/brightness"}),
-    [](const ::testing::TestParamInfo<SavedCase>& info) { return info.param.name; });
+const std::vector<SavedCase> kSavedBoards = {
+    // FF8000 on 511, multi_index blue green red: intensities 0 257 511 at brightness 511.
+    SavedCase{"MulticolorPhone",
+              phone,
+              "  indicator: the multicolor LED rgb:status (multi_index \"blue green red\", "
+              "function \"status\") is the preferred of 1 candidate",
+              "  white:flash  brightness 0  max_brightness 1  trigger [none]\n",
+              {{"rgb:status/multi_intensity", "0 257 511"}, {"rgb:status/brightness", "511"}},
+              "  light  #FF8000  steady\n",
+              "rgb:status/brightness"},
+    // Each LED at its own maximum of 1: any byte but 0 lights it fully.
+    SavedCase{"IndicatorLeds",
+              pinephone,
+              "  indicator: the separate LEDs red:indicator green:indicator blue:indicator "
+              "(function \"indicator\") is the preferred of 1 candidate",
+              "  white:flash  brightness 0  max_brightness 1  trigger [none]\n",
+              {{"red:indicator/brightness", "1"},
+               {"green:indicator/brightness", "1"},
+               {"blue:indicator/brightness", "0"}},
+              "  light  #FFFF00  steady\n",
+              "green:indicator/brightness"}};
+
+INSTANTIATE_TEST_SUITE_P(Boards, SavedBoardTest,
+                         ::testing::ValuesIn(kDiscovers ? kSavedBoards : std::vector<SavedCase>{}),
+                         [](const ::testing::TestParamInfo<SavedCase>& info) {
+                           return info.param.name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SavedBoardTest);
 
 // A saved board that someone has changed: what stands in it is shown and left as it is, names
 // reach the terminal escaped, and nothing that could change the tree's meaning is accepted.
@@ -242,9 +247,6 @@ class ChangedBoardTest : public ProgramFixture,
                          public ::testing::WithParamInterface<ChangedBoardCase> {};
 
 TEST_P(ChangedBoardTest, IsShownAndLeftAsItIs) {
-  if (!testing::kConfiguredLedMode.discovers) {
-    GTEST_SKIP() << "only the discover build drives a board saved from a device as it is";
-  }
   const ChangedBoardCase& changed = GetParam();
   const fs::path board = directory() / "board";
   save(board, phone());
@@ -262,55 +264,58 @@ TEST_P(ChangedBoardTest, IsShownAndLeftAsItIs) {
   EXPECT_EQ(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ChangedBoardTest,
-    ::testing::Values(
-        // Discovery follows the directory link, as it does on sysfs; the library must not write
-        // through it.
-        ChangedBoardCase{"LedDirectoryLinkedOutside",
-                         [](const fs::path& board, const fs::path& directory) {
-                           const fs::path led = board / "sys/class/leds/rgb:status";
-                           fs::rename(led, directory / "outside/rgb");
-                           fs::create_directory_symlink(directory / "outside/rgb", led);
-                         },
-                         "--root board run", "on battery FF8000\n", 1,
-                         "  library not called: its write to rgb:status/multi_intensity would "
-                         "follow a directory link\n"},
-        ChangedBoardCase{"FifoAtBrightness",
-                         [](const fs::path& board, const fs::path& /*directory*/) {
-                           const fs::path brightness =
-                               board / "sys/class/leds/rgb:status/brightness";
-                           fs::remove(brightness);
-                           mkfifo(brightness.c_str(), 0644);
-                         },
-                         "--root board run", "off battery\n", 1,
-                         "  library not called: its write to rgb:status/brightness would wait "
-                         "for a reader\n"},
-        ChangedBoardCase{"NameWithControlCharacters",
-                         [](const fs::path& board, const fs::path& /*directory*/) {
-                           save(board, {{"x\x1b]0;t\x07:white:flash", kFlash.files}});
-                         },
-                         "--root board show", "", 0,
-                         "  x\\x1b]0;t\\x07:white:flash  brightness 0  max_brightness 1"},
-        ChangedBoardCase{"MaximaRefused", [](const fs::path&, const fs::path&) {},
-                         "--root board --max-brightness 255 show", "", 2,
-                         "qorlight-sim: --max-brightness is for the simulator's example board: "
-                         "the LEDs saved in board keep their own max_brightness\n"},
-        ChangedBoardCase{"TourRootHoldingASavedBoard",
-                         [](const fs::path& board, const fs::path& /*directory*/) {
-                           save(board / "demo", phone());
-                         },
-                         "--root board demo", "", 2,
-                         "qorlight-sim: the tour runs only on the simulator's own example board, "
-                         "and board/demo holds LEDs that it did not make"},
-        ChangedBoardCase{"FileTooLongToPutBack",
-                         [](const fs::path& board, const fs::path& /*directory*/) {
-                           std::ofstream(board / "sys/class/leds/white:flash/trigger")
-                               << std::string((std::size_t{1} << 20) + 1, 'x');
-                         },
-                         "--root board show", "", 2,
-                         "sys/class/leds/white:flash/trigger holds more than 1 MiB"}),
-    [](const ::testing::TestParamInfo<ChangedBoardCase>& info) { return info.param.name; });
+const std::vector<ChangedBoardCase> kChangedBoards = {
+    // Discovery follows the directory link, as it does on sysfs; the library must not write
+    // through it.
+    ChangedBoardCase{"LedDirectoryLinkedOutside",
+                     [](const fs::path& board, const fs::path& directory) {
+                       const fs::path led = board / "sys/class/leds/rgb:status";
+                       fs::rename(led, directory / "outside/rgb");
+                       fs::create_directory_symlink(directory / "outside/rgb", led);
+                     },
+                     "--root board run", "on battery FF8000\n", 1,
+                     "  library not called: its write to rgb:status/multi_intensity would "
+                     "follow a directory link\n"},
+    ChangedBoardCase{"FifoAtBrightness",
+                     [](const fs::path& board, const fs::path& /*directory*/) {
+                       const fs::path brightness = board / "sys/class/leds/rgb:status/brightness";
+                       fs::remove(brightness);
+                       mkfifo(brightness.c_str(), 0644);
+                     },
+                     "--root board run", "off battery\n", 1,
+                     "  library not called: its write to rgb:status/brightness would wait "
+                     "for a reader\n"},
+    ChangedBoardCase{"NameWithControlCharacters",
+                     [](const fs::path& board, const fs::path& /*directory*/) {
+                       save(board, {{"x\x1b]0;t\x07:white:flash", kFlash.files}});
+                     },
+                     "--root board show", "", 0,
+                     "  x\\x1b]0;t\\x07:white:flash  brightness 0  max_brightness 1"},
+    ChangedBoardCase{"MaximaRefused", [](const fs::path&, const fs::path&) {},
+                     "--root board --max-brightness 255 show", "", 2,
+                     "qorlight-sim: --max-brightness is for the simulator's example board: "
+                     "the LEDs saved in board keep their own max_brightness\n"},
+    ChangedBoardCase{
+        "TourRootHoldingASavedBoard",
+        [](const fs::path& board, const fs::path& /*directory*/) { save(board / "demo", phone()); },
+        "--root board demo", "", 2,
+        "qorlight-sim: the tour runs only on the simulator's own example board, "
+        "and board/demo holds LEDs that it did not make"},
+    ChangedBoardCase{"FileTooLongToPutBack",
+                     [](const fs::path& board, const fs::path& /*directory*/) {
+                       std::ofstream(board / "sys/class/leds/white:flash/trigger")
+                           << std::string((std::size_t{1} << 20) + 1, 'x');
+                     },
+                     "--root board show", "", 2,
+                     "sys/class/leds/white:flash/trigger holds more than 1 MiB"}};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedBoardTest,
+                         ::testing::ValuesIn(kDiscovers ? kChangedBoards
+                                                        : std::vector<ChangedBoardCase>{}),
+                         [](const ::testing::TestParamInfo<ChangedBoardCase>& info) {
+                           return info.param.name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ChangedBoardTest);
 
 }  // namespace
 }  // namespace qorlight::sim
