@@ -239,6 +239,10 @@ Outcome Session::carry_out(const ResetRequest& /*request*/) {
 
 Outcome Session::carry_out(const HelpRequest& /*request*/) {
   out_ << request_help(board_.layout());
+  if (board_.saved()) {
+    out_ << "On this board, saved from a device, reset and repair put its files back as the "
+            "session found them.\n";
+  }
   return {};
 }
 
