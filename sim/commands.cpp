@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "display.h"
 #include "led_tree.h"
+#include "light/led/led_discovery.h"
 #include "printable.h"
 #include "request.h"
 #include "session.h"
@@ -73,40 +75,62 @@ fs::path dangling_link_in(const fs::path& root) {
   return {};
 }
 
-// Why directory `root` cannot be made, for a message.
-std::string creation_failure(const std::string& root, const std::error_code& error) {
+// Why directory `root` cannot be made (`error` the errno of its mkdir), for a message.
+std::string creation_failure(const std::string& root, int error) {
   const fs::path link = dangling_link_in(root);
   if (link.empty()) {
-    return error.message();
+    return std::generic_category().message(error) +
+           (error == ENOENT ? " (the simulator makes the root, not the directories above it)" : "");
   }
   std::error_code ignored;
   return printable(link.string()) + " is a symbolic link to " +
          printable(fs::read_symlink(link, ignored).string()) + ", which does not exist";
 }
 
-}  // namespace
+// Makes the directory `root` when it is missing and `missing` says so; false after a message on
+// `err` when it stays missing. Anything else that stands there is entering's to report.
+bool make_missing_root(const std::string& root, MissingRoot missing, std::ostream& err) {
+  struct stat status {};
+  if (stat(root.c_str(), &status) == 0 || errno != ENOENT) {
+    return true;
+  }
+  if (missing == MissingRoot::kRefused) {
+    err << "qorlight-sim: cannot show " << printable(root)
+        << ": it does not exist, and show makes no root (run and demo make one)\n";
+    return false;
+  }
+  if (mkdir(root.c_str(), 0755) != 0) {
+    err << "qorlight-sim: cannot create " << printable(root) << ": "
+        << creation_failure(root, errno) << '\n';
+    return false;
+  }
+  return true;
+}
 
-bool enter_root(const std::string& root, RootLock& lock, const std::optional<Maxima>& chosen,
-                Maxima& maxima, std::ostream& err) {
-  const std::string shown_root = printable(root);
-  std::error_code error;
-  fs::create_directories(root, error);
-  if (error) {
-    err << "qorlight-sim: cannot create " << shown_root << ": " << creation_failure(root, error)
-        << '\n';
-    return false;
+// What kind of tree the root that is the working directory holds, in the discover build.
+enum class Tree { kExample, kNew, kSaved };
+
+Tree tree_in_root() {
+  if (testing::survey_led_file(std::string(kExampleMark)).state == LedFile::State::kOrdinary) {
+    return Tree::kExample;
   }
-  if (chdir(root.c_str()) != 0) {
-    err << "qorlight-sim: cannot enter " << shown_root << ": "
-        << std::generic_category().message(errno) << '\n';
-    return false;
-  }
+  // Listed only as a directory of its own, reached without a link; anything else is the
+  // example board's to refuse as it makes its directories.
+  const LedFile leds = testing::survey_led_file(std::string(kLedDirectory));
+  const bool own_directory =
+      leds.state == LedFile::State::kForeign && leds.foreign == LedFile::Foreign::kDirectory;
+  return own_directory && !led::discover_indicator(std::string(kLedDirectory)).devices.empty()
+             ? Tree::kSaved
+             : Tree::kNew;
+}
+
+// Makes what is missing of the example board in the working directory, with `chosen`'s maxima
+// (see `enter_root`); false after a message on `err`.
+bool make_example_board(const std::string& shown_root, const std::optional<Maxima>& chosen,
+                        std::ostream& err) {
   std::string problem;
-  if (!lock.acquire(problem, err)) {
-    err << "qorlight-sim: " << shown_root << ": " << problem << '\n';
-    return false;
-  }
-  if (!create_tree(chosen.value_or(Maxima{}), problem) || !follow_kernel(problem)) {
+  if (!create_tree(chosen.value_or(Maxima{}), problem) ||
+      !follow_kernel(example_layout().leds, problem)) {
     err << "qorlight-sim: cannot create the LED tree in " << shown_root << ": " << problem << '\n';
     return false;
   }
@@ -115,14 +139,80 @@ bool enter_root(const std::string& root, RootLock& lock, const std::optional<Max
         << " their max_brightness: " << problem << '\n';
     return false;
   }
-  maxima = maxima_of_tree();
   return true;
 }
 
-int run_demo(const std::string& root, const Maxima& maxima, std::ostream& out, std::ostream& err,
-             bool swatch) {
+}  // namespace
+
+std::optional<Board> enter_root(const std::string& root, MissingRoot missing, RootLock& lock,
+                                const std::optional<Maxima>& chosen, std::ostream& err) {
+  const std::string shown_root = printable(root);
+  if (!make_missing_root(root, missing, err)) {
+    return std::nullopt;
+  }
+  if (chdir(root.c_str()) != 0) {
+    err << "qorlight-sim: cannot enter " << shown_root << ": "
+        << std::generic_category().message(errno) << '\n';
+    return std::nullopt;
+  }
   std::string problem;
-  if (!reset_tree(maxima, problem)) {
+  if (!lock.acquire(problem, err)) {
+    err << "qorlight-sim: " << shown_root << ": " << problem << '\n';
+    return std::nullopt;
+  }
+  if constexpr (!kSimMode.discovers) {
+    if (!make_example_board(shown_root, chosen, err)) {
+      return std::nullopt;
+    }
+    return Board::configured(maxima_of_tree());
+  }
+  const Tree tree = tree_in_root();
+  if (tree == Tree::kSaved && chosen) {
+    err << "qorlight-sim: --max-brightness is for the simulator's example board: the LEDs saved in "
+        << shown_root << " keep their own max_brightness\n";
+    return std::nullopt;
+  }
+  if (tree != Tree::kSaved && !make_example_board(shown_root, chosen, err)) {
+    return std::nullopt;
+  }
+  if (tree == Tree::kNew &&
+      !testing::create_led_file(std::string(kExampleMark),
+                                "The LED tree beside this file is qorlight-sim's example board: "
+                                "the simulator adds what it misses and resets it as new.\n",
+                                problem)) {
+    err << "qorlight-sim: cannot mark the LED tree in " << shown_root
+        << " as the simulator's own: " << problem << '\n';
+    return std::nullopt;
+  }
+  std::optional<Board> board = Board::discovered(
+      tree == Tree::kSaved, tree == Tree::kSaved ? Maxima{} : maxima_of_tree(), problem);
+  if (!board) {
+    err << "qorlight-sim: cannot use the LEDs in " << shown_root << ": " << printable(problem)
+        << '\n';
+  }
+  return board;
+}
+
+std::optional<std::string> tour_root(const std::string& root, std::ostream& err) {
+  if (!kSimMode.discovers) {
+    return root;
+  }
+  if (!make_missing_root(root, MissingRoot::kMade, err)) {
+    return std::nullopt;
+  }
+  return (fs::path(root) / "demo").string();
+}
+
+int run_demo(const std::string& root, const Board& board, std::ostream& out, std::ostream& err,
+             bool swatch) {
+  if (board.saved()) {
+    err << "qorlight-sim: the tour runs only on the simulator's own example board, and "
+        << printable(root) << " holds LEDs that it did not make (it has no " << kExampleMark
+        << ")\n";
+    return kExitUsage;
+  }
+  std::string problem;
+  if (!reset_tree(board.maxima(), problem)) {
     err << "qorlight-sim: the tour needs the LED tree reset, and it cannot be: " << problem << '\n';
     return kExitUsage;
   }
@@ -130,13 +220,13 @@ int run_demo(const std::string& root, const Maxima& maxima, std::ostream& out, s
       << printable(root) << '/' << kLedDirectory
       << ".\nThe log's privacy switch starts on, so values in records show as "
       << "<private>.\n";
-  Session session(out, swatch, maxima);
+  Session session(out, swatch, board);
   bool as_expected = true;
   const std::vector<TourStep> steps = tour();
   for (std::size_t index = 0; index < steps.size(); ++index) {
     const TourStep& step = steps[index];
     out << '\n' << index + 1 << ". " << step.narration << "\n> " << step.request << '\n';
-    const ParsedLine parsed = parse_line(step.request);
+    const ParsedLine parsed = parse_line(step.request, board.layout());
     if (!parsed.request) {
       out << "  the tour's own request is malformed: " << parsed.error << '\n';
       as_expected = false;
@@ -152,9 +242,9 @@ int run_demo(const std::string& root, const Maxima& maxima, std::ostream& out, s
   return as_expected ? kExitOk : kExitRefused;
 }
 
-int run_script(LineReader& in, const std::string& source, const Maxima& maxima, std::ostream& out,
+int run_script(LineReader& in, const std::string& source, const Board& board, std::ostream& out,
                std::ostream& err, bool swatch, const std::optional<std::string>& interactive_root) {
-  Session session(out, swatch, maxima);
+  Session session(out, swatch, board);
   const bool interactive = interactive_root.has_value();
   if (interactive) {
     out << "qorlight-sim: requests to the qorlight library on simulated LEDs in "
@@ -177,7 +267,7 @@ int run_script(LineReader& in, const std::string& source, const Maxima& maxima, 
   prompt();
   for (LineReader::Result read = in.next(line); read == LineReader::Result::kLine;
        read = in.next(line), ++line_number) {
-    const ParsedLine parsed = parse_line(line);
+    const ParsedLine parsed = parse_line(line, board.layout());
     if (!parsed.error.empty()) {
       out.flush();  // keeps the message in its place when both streams go to one terminal
       err << "line " << line_number << ": " << parsed.error << '\n';
@@ -207,9 +297,9 @@ int run_script(LineReader& in, const std::string& source, const Maxima& maxima, 
   return all_accepted ? kExitOk : kExitRefused;
 }
 
-int show_tree(std::ostream& out, bool swatch) {
-  const LedTreeSnapshot tree = read_tree();
-  print_leds(out, kSimMode, tree, swatch);
+int show_tree(const Board& board, std::ostream& out, bool swatch) {
+  const LedTreeSnapshot tree = read_tree(board.layout());
+  print_board(out, board, tree, swatch, true);
   return has_foreign(tree) ? kExitRefused : kExitOk;
 }
 

@@ -21,6 +21,9 @@ namespace {
 
 // The narrowest column: wide enough for "broken" and the values the library writes at 255.
 constexpr std::size_t kValueWidth = 6;
+// The most of a content shown: more than any value the library writes (11 characters), so that a
+// stray long content still shows, cut.
+constexpr std::size_t kContentShown = 32;
 constexpr std::string_view kSwatch = "      ";
 
 std::string_view status_meaning(int32_t status) {
@@ -54,9 +57,12 @@ std::optional<int32_t> number_in(const LedFile& file) {
 }
 
 std::string shown(const LedFile& file) {
+  const std::string_view text = value_text(file);
   switch (file.state) {
     case LedFile::State::kOrdinary:
-      return file.content.empty() ? "\"\"" : printable(value_text(file)) + (file.cut ? "..." : "");
+      return file.content.empty() ? "\"\""
+                                  : printable(text.substr(0, kContentShown)) +
+                                        (file.cut || text.size() > kContentShown ? "..." : "");
     case LedFile::State::kBroken:
       return "broken";
     case LedFile::State::kForeign:
@@ -67,12 +73,28 @@ std::string shown(const LedFile& file) {
   return "missing";
 }
 
+// The trigger a whole trigger file selects; empty for any other.
+std::string_view trigger_of(const LedFile& file) {
+  return file.state == LedFile::State::kOrdinary && !file.cut ? active_trigger(file.content)
+                                                              : std::string_view();
+}
+
+// A trigger file: as the kernel lists its triggers, the one selected in brackets ("[none]");
+// else as `shown`.
+std::string shown_trigger(const LedFile& file) {
+  const std::size_t open = file.content.find('[');
+  const bool listed = file.state == LedFile::State::kOrdinary && !file.cut &&
+                      open != std::string::npos &&
+                      file.content.find(']', open) != std::string::npos;
+  return listed ? "[" + printable(trigger_of(file).substr(0, kContentShown)) + "]" : shown(file);
+}
+
 // Why an LED's state cannot be told from `file`, its `attribute` ("red brightness is broken").
 std::string unreadable(std::string_view led, std::string_view attribute, const LedFile& file) {
-  const std::string what = std::string(led) + " " + std::string(attribute) + " is ";
+  const std::string what = printable(led) + " " + std::string(attribute) + " is ";
   switch (file.state) {
     case LedFile::State::kOrdinary:
-      return what + (attribute == "trigger" ? quoted(value_text(file)) + ", neither none nor timer"
+      return what + (attribute == "trigger" ? quoted(trigger_of(file)) + ", neither none nor timer"
                      : attribute == "multi_intensity" ? "not three intensities"
                      : attribute == "max_brightness"  ? "not a maximum (1 to 2147483647)"
                                                       : "not a number");
@@ -119,10 +141,8 @@ std::string unknown_maximum(std::string_view led, const LedTreeSnapshot& tree) {
 // True for an LED of `mode` whose trigger is "timer" at brightness 0: the kernel's timer then
 // blinks it at its maximum.
 bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
-  const LedFile& trigger = tree.file(led, "trigger");
   return mode.column != testing::kSeparate && number_in(tree.file(led, "brightness")) == 0 &&
-         trigger.state == LedFile::State::kOrdinary && !trigger.cut &&
-         value_text(trigger) == "timer";
+         trigger_of(tree.file(led, "trigger")) == "timer";
 }
 
 // The level the LED is lit at: its brightness, or its maximum where it `blinks_at_maximum`; none
@@ -157,9 +177,7 @@ std::string blinking(int32_t on_time, int32_t off_time) {
 // least 1.
 LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& trigger = tree.file(led, "trigger");
-  const std::string_view name = trigger.state == LedFile::State::kOrdinary && !trigger.cut
-                                    ? value_text(trigger)
-                                    : std::string_view();
+  const std::string_view name = trigger_of(trigger);
   if (name == "none") {
     const bool times_left = number_in(tree.file(led, "delay_on")).value_or(0) >= 1 ||
                             number_in(tree.file(led, "delay_off")).value_or(0) >= 1;
@@ -247,11 +265,13 @@ void print_value(std::ostream& out, std::string_view attribute, const std::strin
       << value << std::right;
 }
 
-// A file of `mode` as its column shows it: where the kernel's triggers own the delay files, "-"
-// for one that the trigger does not offer.
-std::string shown_in_column(const LedMode& mode, const LedFile& file) {
-  return mode.column != testing::kSeparate && file.state == LedFile::State::kMissing ? "-"
-                                                                                     : shown(file);
+// A file `attribute` of `mode` as its column shows it: where the kernel's triggers own the delay
+// files, "-" for one that the trigger does not offer.
+std::string shown_in_column(const LedMode& mode, std::string_view attribute, const LedFile& file) {
+  if (mode.column != testing::kSeparate && file.state == LedFile::State::kMissing) {
+    return "-";
+  }
+  return attribute == "trigger" ? shown_trigger(file) : shown(file);
 }
 
 // How an LED's line ends: its state, "unknown" when it cannot be told.
@@ -271,18 +291,19 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
   std::size_t name_width = 0;
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
     const char* led = mode.leds[channel];
-    name_width = std::max(name_width, std::string_view(led).size());
+    name_width = std::max(name_width, printable(led).size());
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
-      values[channel][column] = column == 0
-                                    ? shown_brightness(mode, tree, led)
-                                    : shown_in_column(mode, tree.file(led, kColumns[column]));
+      values[channel][column] =
+          column == 0 ? shown_brightness(mode, tree, led)
+                      : shown_in_column(mode, kColumns[column], tree.file(led, kColumns[column]));
       widths[column] = std::max(widths[column], values[channel][column].size());
     }
   }
   Light light;
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
     const char* led = mode.leds[channel];
-    out << "  " << std::left << std::setw(static_cast<int>(name_width) + 1) << led << std::right;
+    out << "  " << std::left << std::setw(static_cast<int>(name_width) + 1) << printable(led)
+        << std::right;
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
       if (column == 0 || written_by_library(mode, std::string(led) + "/" + kColumns[column])) {
         print_value(out, kColumns[column], values[channel][column], column == 0, widths[column]);
@@ -360,12 +381,12 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
   light.state = state.shows.empty()
                     ? "unknown: " + state.unknown
                     : state.shows + (state.left_over ? std::string(kTimesLeftNote) : "");
-  out << "  " << led << ' ';
+  out << "  " << printable(led) << ' ';
   print_value(out, "brightness", shown_brightness(mode, tree, led), true);
   for (const char* attribute : {"trigger", "delay_on", "delay_off"}) {
-    print_value(out, attribute, shown_in_column(mode, tree.file(led, attribute)), false);
+    print_value(out, attribute, shown_in_column(mode, attribute, tree.file(led, attribute)), false);
   }
-  out << "  " << described(state) << "\n  " << std::string(std::string_view(led).size() + 1, ' ')
+  out << "  " << described(state) << "\n  " << std::string(printable(led).size() + 1, ' ')
       << " multi_intensity " << shown(intensity_file);
   for (std::size_t index = 0; intensities && index < mode.multi_index.size(); ++index) {
     out << (index == 0 ? ": " : ", ") << mode.multi_index[index] << ' ' << (*intensities)[index];
@@ -374,13 +395,19 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
   return light;
 }
 
-void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree) {
+// A note for each foreign file; `used` tells the files the library writes or reads.
+template <typename Used>
+void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree, Used used) {
   for (const LedTreeSnapshot::Entry& entry : tree.entries) {
     if (entry.file.state != LedFile::State::kForeign) {
       continue;
     }
-    out << "  note: " << entry.name << " is " << foreign_name(entry.file.foreign).sentence
-        << ", not the simulator's: left in place, ";
+    out << "  note: " << printable(entry.name) << " is "
+        << foreign_name(entry.file.foreign).sentence << ", not the simulator's: left in place, ";
+    if (!used(entry.name)) {
+      out << "the library does not use it\n";
+      continue;
+    }
     // A file the library only reads.
     if (is_max_brightness(entry.name)) {
       out << (library_hazard(entry.file, Access::kRead).empty()
@@ -390,6 +417,50 @@ void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree) {
     }
     out << (library_hazard(entry.file).empty() ? "every write fails\n"
                                                : "the library is not called to write it\n");
+  }
+}
+
+// The indicator's LEDs, then the light line: its color, its state and, with `swatch`, the color
+// itself.
+void print_indicator(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
+                     bool swatch) {
+  const Light light = mode.column == testing::kMulticolor ? print_multicolor_led(out, mode, tree)
+                                                          : print_separate_leds(out, mode, tree);
+  const auto [red, green, blue] = light.rgb;
+  out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
+      << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase
+      << std::setfill(' ') << "  " << light.state;
+  if (swatch) {
+    out << "  \x1b[48;2;" << int{red} << ';' << int{green} << ';' << int{blue} << 'm' << kSwatch
+        << "\x1b[0m";
+  }
+  out << '\n';
+}
+
+// An LED outside the indicator, which the library never writes: each of its files as it stands.
+void print_plain_led(std::ostream& out, std::string_view led, const LedTreeSnapshot& tree) {
+  out << "  " << printable(led);
+  for (const LedTreeSnapshot::Entry& entry : tree.entries) {
+    const std::size_t slash = entry.name.rfind('/');
+    if (std::string_view(entry.name).substr(0, slash) != led) {
+      continue;
+    }
+    const std::string_view attribute = std::string_view(entry.name).substr(slash + 1);
+    out << "  " << attribute << ' '
+        << (attribute == "trigger" ? shown_trigger(entry.file) : shown(entry.file));
+  }
+  out << '\n';
+}
+
+// What discovery picked, and why each other LED is not part of it.
+void print_discovery(std::ostream& out, const led::Discovery& discovery) {
+  if (discovery.indicator) {
+    out << "  indicator: " << printable(discovery.indicator->reason) << '\n';
+  }
+  for (const led::LedDevice& device : discovery.devices) {
+    if (device.verdict != led::LedDevice::Verdict::kChosen) {
+      out << "  " << printable(device.name) << ": " << printable(device.reason) << '\n';
+    }
   }
 }
 
@@ -423,18 +494,32 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
 }
 
 void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch) {
-  const Light light = mode.column == testing::kMulticolor ? print_multicolor_led(out, mode, tree)
-                                                          : print_separate_leds(out, mode, tree);
-  const auto [red, green, blue] = light.rgb;
-  out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
-      << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase
-      << std::setfill(' ') << "  " << light.state;
-  if (swatch) {
-    out << "  \x1b[48;2;" << int{red} << ';' << int{green} << ';' << int{blue} << 'm' << kSwatch
-        << "\x1b[0m";
+  print_indicator(out, mode, tree, swatch);
+  print_foreign_notes(out, tree, [](std::string_view /*file*/) { return true; });
+}
+
+void print_board(std::ostream& out, const Board& board, const LedTreeSnapshot& tree, bool swatch,
+                 bool discovery) {
+  const std::optional<LedMode> indicator = board.indicator();
+  const led::Discovery* found = board.discovery();
+  if (!indicator && found != nullptr) {
+    out << "  no indicator: " << printable(found->reason) << '\n';
   }
-  out << '\n';
-  print_foreign_notes(out, tree);
+  if (discovery && found != nullptr) {
+    print_discovery(out, *found);
+  }
+  if (indicator) {
+    print_indicator(out, *indicator, tree, swatch);
+  }
+  const std::vector<std::string>& driven = board.driven_leds();
+  for (const std::string& led : board.layout().leds) {
+    if (std::find(driven.begin(), driven.end(), led) == driven.end()) {
+      print_plain_led(out, led, tree);
+    }
+  }
+  print_foreign_notes(out, tree, [&board, &indicator](std::string_view file) {
+    return board.drives(file) && (written_by_library(*indicator, file) || is_max_brightness(file));
+  });
 }
 
 }  // namespace qorlight::sim

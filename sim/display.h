@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "board.h"
 #include "led_tree.h"
 #include "qorlight/types.h"
 #include "zelog/zelog_test.h"
@@ -40,8 +41,17 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
 /// of 24-bit terminal color; then a note for each foreign file. The files alone decide how a light
 /// shows: dark with brightness 0; else, where there is a trigger, "timer" blinks with both delays
 /// at least 1 and "none" is steady (times left in its delay files are named as left over);
-/// without one, both delays at least 1 blink.
+/// without one, both delays at least 1 blink. A trigger selects what the library wrote there
+/// ("timer") or, as the kernel lists its triggers, the one in brackets ("[none] timer"), shown so.
+/// Names and contents are shown `printable`.
 void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch);
+
+/// The LEDs of `board` as `tree` (read from its layout) holds them: the indicator as `print_leds`
+/// shows it, or "no indicator" with discovery's reason; then each other LED on a line of its own
+/// with its files, and a note for each foreign file. With `discovery`, first what discovery picked
+/// and why each other LED is not part of it (the discover build only).
+void print_board(std::ostream& out, const Board& board, const LedTreeSnapshot& tree, bool swatch,
+                 bool discovery = false);
 
 }  // namespace qorlight::sim
 

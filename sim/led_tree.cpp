@@ -7,9 +7,6 @@
 namespace qorlight::sim {
 namespace {
 
-// More than any value the library writes (11 characters), so a stray long content still shows.
-constexpr std::size_t kContentShown = 32;
-
 constexpr std::string_view kMaxBrightness = "max_brightness";
 
 std::string_view attribute_of(std::string_view name) { return name.substr(name.rfind('/') + 1); }
@@ -27,14 +24,14 @@ std::string foreign_error(const std::string& path, const LedFile& file) {
          ", not the simulator's; left in place";
 }
 
-// Calls `visit` with each file's name until it returns false.
+// Calls `visit` with each file's name of the example board until it returns false.
 template <typename Visit>
 bool for_each_led_file(Visit visit) {
-  return std::all_of(led_files().begin(), led_files().end(), visit);
+  return std::all_of(example_layout().files.begin(), example_layout().files.end(), visit);
 }
 
-// False with `error` set when a foreign file stands at an LED path of `attribute` (any, for an
-// empty one).
+// False with `error` set when a foreign file stands at an example LED path of `attribute` (any,
+// for an empty one).
 bool no_foreign_file(std::string_view attribute, std::string& error) {
   return for_each_led_file([&](const std::string& name) {
     if (!attribute.empty() && attribute_of(name) != attribute) {
@@ -58,7 +55,80 @@ bool replace_own_file(const std::string& name, const std::string& content, std::
              : testing::rewrite_led_file(path, content, error);
 }
 
+// The content of a whole file of the simulator's, without the one line end the kernel's
+// attributes end with; empty for anything else.
+std::string value_of(const LedFile& file) {
+  std::string_view text = file.content;
+  if (!text.empty() && text.back() == '\n') {
+    text.remove_suffix(1);
+  }
+  return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text) : std::string();
+}
+
+// Puts the file `name` back as `found` says it stood, from `now`, which is the simulator's own.
+bool restore_file(const std::string& name, const LedFile& found, const LedFile& now,
+                  std::string& error) {
+  const std::string path = testing::led_path(name);
+  switch (found.state) {
+    case LedFile::State::kOrdinary:
+      return (now.state == LedFile::State::kOrdinary && now == found) ||
+             (now.state == LedFile::State::kMissing
+                  ? testing::create_led_file(path, found.content, error)
+                  : replace_own_file(name, found.content, error));
+    case LedFile::State::kBroken:
+      return testing::break_led_file_at(path, error);
+    case LedFile::State::kMissing:
+      // `break`'s link is made a file first, so that it is removed as one.
+      return (now.state != LedFile::State::kBroken || testing::mend_led_file(path, "", error)) &&
+             testing::remove_led_file(path, error);
+    case LedFile::State::kForeign:
+      break;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool LedLayout::contains(std::string_view name) const {
+  return std::find(files.begin(), files.end(), name) != files.end();
+}
+
+bool LedLayout::breakable(std::string_view name) const {
+  return attribute_of(name) != "multi_index" && contains(name);
+}
+
+std::string LedLayout::file_form() const {
+  return std::string(by_channel ? "CHANNEL" : "LED") + "/NAME" +
+         (example_file.empty() ? "" : " such as " + example_file);
+}
+
+LedLayout layout_of(const LedMode& mode) {
+  LedLayout layout;
+  for (const char* led : mode.leds) {
+    if (std::find(layout.leds.begin(), layout.leds.end(), led) == layout.leds.end()) {
+      layout.leds.emplace_back(led);
+    }
+  }
+  const std::vector<std::string> mode_files = testing::led_mode_files(mode);
+  for (const std::string& led : layout.leds) {
+    for (const std::string& name : mode_files) {
+      if (led_of(name) == led) {
+        layout.files.push_back(name);
+      }
+    }
+    if (mode.max_brightness == 0) {
+      layout.files.push_back(led + "/" + std::string(kMaxBrightness));
+    }
+  }
+  layout.example_file = example_led_file(mode);
+  layout.by_channel = mode.column != testing::kMulticolor;
+  return layout;
+}
+
+const LedLayout& example_layout() {
+  static const LedLayout layout = layout_of(kSimMode);
+  return layout;
+}
 
 std::string_view library_hazard(const LedFile& file, Access access) {
   if (file.state != LedFile::State::kForeign) {
@@ -92,50 +162,15 @@ bool has_foreign(const LedTreeSnapshot& tree) {
                      });
 }
 
-const std::vector<std::string>& led_directories() {
-  static const std::vector<std::string> directories = [] {
-    std::vector<std::string> all;
-    for (const char* led : kSimMode.leds) {
-      if (std::find(all.begin(), all.end(), led) == all.end()) {
-        all.emplace_back(led);
-      }
-    }
-    return all;
-  }();
-  return directories;
-}
-
-const std::vector<std::string>& led_files() {
-  static const std::vector<std::string> files = [] {
-    std::vector<std::string> all;
-    const std::vector<std::string> mode_files = testing::led_mode_files(kSimMode);
-    for (const std::string& led : led_directories()) {
-      for (const std::string& name : mode_files) {
-        if (led_of(name) == led) {
-          all.push_back(name);
-        }
-      }
-      if (kReadsMaxima) {
-        all.push_back(led + "/" + std::string(kMaxBrightness));
-      }
-    }
-    return all;
-  }();
-  return files;
-}
-
-bool is_led_file(std::string_view name) {
-  return std::find(led_files().begin(), led_files().end(), name) != led_files().end();
-}
-
 std::string example_led_file(const LedMode& mode) {
   return std::string(mode.leds[1]) + "/delay_on";
 }
 
 bool written_by_library(const LedMode& mode, std::string_view name) {
   const std::string_view attribute = attribute_of(name);
-  return attribute != kMaxBrightness &&
-         (mode.column != testing::kSeparate || attribute != "trigger");
+  return attribute == "brightness" || attribute == "delay_on" || attribute == "delay_off" ||
+         attribute == "multi_intensity" ||
+         (attribute == "trigger" && mode.column != testing::kSeparate);
 }
 
 bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {
@@ -167,6 +202,18 @@ std::string initial_content(std::string_view name, const Maxima& maxima) {
   return attribute == "trigger" ? "none" : "0";
 }
 
+std::string_view active_trigger(std::string_view content) {
+  const std::size_t open = content.find('[');
+  const std::size_t close = content.find(']', open);
+  if (open != std::string_view::npos && close != std::string_view::npos) {
+    return content.substr(open + 1, close - open - 1);
+  }
+  if (!content.empty() && content.back() == '\n') {
+    content.remove_suffix(1);
+  }
+  return content;
+}
+
 const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attribute) const {
   static const LedFile kMissing;
   for (const Entry& entry : entries) {
@@ -180,8 +227,8 @@ const LedFile& LedTreeSnapshot::file(std::string_view led, std::string_view attr
 }
 
 bool create_tree(const Maxima& maxima, std::string& error) {
-  for (const std::string& name : led_files()) {
-    if (!testing::make_led_directories(testing::led_path(name.substr(0, name.rfind('/'))), error)) {
+  for (const std::string& led : example_layout().leds) {
+    if (!testing::make_led_directories(testing::led_path(led), error)) {
       return false;
     }
   }
@@ -193,25 +240,18 @@ bool create_tree(const Maxima& maxima, std::string& error) {
   });
 }
 
-bool follow_kernel(std::string& error, const LedTreeSnapshot* before) {
+bool follow_kernel(const std::vector<std::string>& leds, std::string& error,
+                   const LedTreeSnapshot* before) {
   if (!kKernelTriggers) {
     return true;
   }
-  for (const std::string& led : led_directories()) {
+  for (const std::string& led : leds) {
     const auto read = [&led](std::string_view attribute) {
       return testing::read_led_file(testing::led_path(led + "/" + std::string(attribute)),
-                                    kContentShown, testing::DirectoryLinks::kRefused);
-    };
-    const auto value_of = [](const LedFile& file) {
-      std::string_view text = file.content;
-      if (!text.empty() && text.back() == '\n') {
-        text.remove_suffix(1);
-      }
-      return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text)
-                                                                  : std::string();
+                                    kFileLimit, testing::DirectoryLinks::kRefused);
     };
     const LedFile trigger_file = read("trigger");
-    std::string trigger = value_of(trigger_file);
+    std::string trigger(active_trigger(value_of(trigger_file)));
     if (trigger.empty()) {
       continue;  // not the simulator's file, or unreadable: the kernel's state is unknown
     }
@@ -242,10 +282,10 @@ bool write_maxima(const Maxima& maxima, std::string& error) {
 
 Maxima maxima_of_tree() {
   Maxima maxima;
-  for (const std::string& led : led_directories()) {
+  for (const std::string& led : example_layout().leds) {
     const LedFile file =
         testing::read_led_file(testing::led_path(led + "/" + std::string(kMaxBrightness)),
-                               kContentShown, testing::DirectoryLinks::kRefused);
+                               kFileLimit, testing::DirectoryLinks::kRefused);
     const std::optional<int32_t> max = file.state == LedFile::State::kOrdinary && !file.cut
                                            ? maximum_in(file.content)
                                            : std::nullopt;
@@ -277,7 +317,22 @@ bool reset_own_files(const Maxima& maxima, std::vector<std::string>& foreign, st
            }
            return replace_own_file(name, initial_content(name, maxima), error);
          }) &&
-         follow_kernel(error);
+         follow_kernel(example_layout().leds, error);
+}
+
+bool restore_tree(const LedTreeSnapshot& found, std::vector<std::string>& left,
+                  std::string& error) {
+  left.clear();
+  return std::all_of(
+      found.entries.begin(), found.entries.end(), [&](const LedTreeSnapshot::Entry& entry) {
+        const LedFile now = testing::read_led_file(testing::led_path(entry.name), kFileLimit,
+                                                   testing::DirectoryLinks::kRefused);
+        if (now.state == LedFile::State::kForeign || entry.file.state == LedFile::State::kForeign) {
+          left.push_back(entry.name);
+          return true;
+        }
+        return restore_file(entry.name, entry.file, now, error);
+      });
 }
 
 bool break_led_file(std::string_view name, std::string& error) {
@@ -290,22 +345,23 @@ bool break_led_file(std::string_view name, std::string& error) {
   return testing::break_led_file_at(path, error);
 }
 
-bool repair_tree(const Maxima& maxima, std::vector<std::string>& repaired, std::string& error) {
+bool repair_tree(const LedLayout& layout, const OriginalContent& original,
+                 std::vector<std::string>& repaired, std::string& error) {
   repaired.clear();
-  return for_each_led_file([&](const std::string& name) {
+  return std::all_of(layout.files.begin(), layout.files.end(), [&](const std::string& name) {
     const std::string path = testing::led_path(name);
     if (testing::survey_led_file(path).state != LedFile::State::kBroken) {
       return true;
     }
     repaired.push_back(name);
-    return testing::mend_led_file(path, initial_content(name, maxima), error);
+    return testing::mend_led_file(path, original(name), error);
   });
 }
 
-LedTreeSnapshot read_tree() {
+LedTreeSnapshot read_tree(const LedLayout& layout) {
   LedTreeSnapshot tree;
-  for (const std::string& name : led_files()) {
-    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kContentShown,
+  for (const std::string& name : layout.files) {
+    tree.entries.push_back({name, testing::read_led_file(testing::led_path(name), kFileLimit,
                                                          testing::DirectoryLinks::kRefused)});
   }
   return tree;

@@ -40,14 +40,17 @@ std::string max_brightness_help() {
            " (QORLIGHT_LED_MAX_BRIGHTNESS), so its tree has no max_brightness files";
   }
   std::string pairs;
-  for (const std::string& led : qorlight::sim::led_directories()) {
+  for (const std::string& led : qorlight::sim::example_layout().leds) {
     pairs += (pairs.empty() ? "" : ",") + led + "=MAX";
   }
   return "Each LED's max_brightness, written to its max_brightness file: MAX (1 to 2147483647) "
          "for every LED, or " +
          pairs +
          " (an LED not named gets 255). Without it, a new tree's LEDs get 255 and an existing "
-         "tree keeps its own";
+         "tree keeps its own" +
+         std::string(qorlight::sim::kSimMode.discovers
+                         ? "; only the simulator's example board takes it, not a saved board"
+                         : "");
 }
 
 // Checks --max-brightness for CLI11: the error, or empty when `setting` is good.
@@ -59,7 +62,7 @@ std::string check_max_brightness(const std::string& setting) {
   }
   qorlight::sim::Maxima maxima;
   std::string error;
-  return qorlight::sim::parse_maxima(setting, qorlight::sim::led_directories(), maxima, error)
+  return qorlight::sim::parse_maxima(setting, qorlight::sim::example_layout().leds, maxima, error)
              ? std::string()
              : error;
 }
@@ -75,8 +78,15 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   app.footer(kExitStatuses);
   std::string root = "qorlight-sim-root";
   app.add_option("--root", root,
-                 "Directory of the simulated LED tree, created when missing; one simulator at a "
-                 "time uses it")
+                 "Directory of the simulated LED tree (ROOT/sys/class/leds); run and demo make it "
+                 "when missing, but not the directories above it, and show needs it; one "
+                 "simulator at a time uses it" +
+                     std::string(qorlight::sim::kSimMode.discovers
+                                     ? ". A board saved from a device there "
+                                       "(ROOT/sys/class/leds/DEVICE/FILE) is shown as it is, "
+                                       "nothing added; a new or empty one gets the simulator's "
+                                       "example board"
+                                     : ""))
       ->capture_default_str();
   int lock_wait = static_cast<int>(qorlight::sim::kDefaultLockWait.count());
   app.add_option("--wait", lock_wait,
@@ -88,11 +98,18 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
       app.add_option("--max-brightness", max_brightness, max_brightness_help())
           ->check(CLI::Validator(check_max_brightness, "MAX|LED=MAX,..."));
 
-  CLI::App* demo =
-      app.add_subcommand("demo", "Run a scripted tour of the library on a freshly reset LED tree.");
+  CLI::App* demo = app.add_subcommand(
+      "demo", "Run a scripted tour of the library on a freshly reset LED tree" +
+                  std::string(qorlight::sim::kSimMode.discovers
+                                  ? ": the simulator's own example board in ROOT/demo, never the "
+                                    "tree in ROOT itself."
+                                  : "."));
   demo->footer(
       "Exit status: 0 when the library answered every step as the tour expects, 1 when not, 2 "
-      "when the tree cannot be reset.");
+      "when the tree cannot be reset" +
+      std::string(qorlight::sim::kSimMode.discovers
+                      ? " or ROOT/demo holds LEDs that the simulator did not make."
+                      : "."));
 
   CLI::App* run =
       app.add_subcommand("run", "Carry out requests from FILE, or standard input, in one session.");
@@ -102,7 +119,7 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
               "With standard input on a terminal, a banner and a prompt come first.\n" +
               kExitStatuses);
 
-  app.add_subcommand("show", "Print the LEDs of the tree.");
+  CLI::App* show = app.add_subcommand("show", "Print the LEDs of the tree.");
 
   try {
     app.parse(argc, argv);
@@ -140,26 +157,36 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
   std::optional<qorlight::sim::Maxima> chosen;
   if (max_brightness_option->count() > 0) {
     std::string checked;  // by the option's validator, so that it cannot fail here
-    static_cast<void>(qorlight::sim::parse_maxima(max_brightness, qorlight::sim::led_directories(),
-                                                  chosen.emplace(), checked));
+    static_cast<void>(qorlight::sim::parse_maxima(
+        max_brightness, qorlight::sim::example_layout().leds, chosen.emplace(), checked));
+  }
+  std::optional<std::string> used_root = root;
+  if (demo->parsed()) {
+    used_root = qorlight::sim::tour_root(root, std::cerr);
+    if (!used_root) {
+      return kExitUsage;
+    }
   }
   qorlight::sim::RootLock lock{std::chrono::seconds(lock_wait)};
-  qorlight::sim::Maxima maxima;
-  if (!qorlight::sim::enter_root(root, lock, chosen, maxima, std::cerr)) {
+  const std::optional<qorlight::sim::Board> board = qorlight::sim::enter_root(
+      *used_root,
+      show->parsed() ? qorlight::sim::MissingRoot::kRefused : qorlight::sim::MissingRoot::kMade,
+      lock, chosen, std::cerr);
+  if (!board) {
     return kExitUsage;
   }
   const bool swatch = qorlight::sim::terminal_colors_wanted();
   if (demo->parsed()) {
-    return qorlight::sim::run_demo(root, maxima, out, std::cerr, swatch);
+    return qorlight::sim::run_demo(*used_root, *board, out, std::cerr, swatch);
   }
   if (run->parsed()) {
     qorlight::sim::LineReader in(script_fd);
     // Only a person at a terminal gets a banner and prompts; a script's output stays a transcript.
     const bool interactive = from_input && isatty(STDIN_FILENO) == 1;
-    return qorlight::sim::run_script(in, source, maxima, out, std::cerr, swatch,
+    return qorlight::sim::run_script(in, source, *board, out, std::cerr, swatch,
                                      interactive ? root : std::optional<std::string>());
   }
-  return qorlight::sim::show_tree(out, swatch);
+  return qorlight::sim::show_tree(*board, out, swatch);
 }
 
 int run_main(int argc, char** argv) {

@@ -53,17 +53,11 @@ std::size_t comment_start(std::string_view line) {
   return line.size();
 }
 
-// How a FILE names an LED file of this build: "CHANNEL/NAME such as green/delay_on".
-std::string led_file_form() {
-  return std::string(kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
-         "/NAME such as " + example_led_file(kSimMode);
-}
-
 // Parses the words of one request from the front. Each `take_` step stores what it read and
 // returns true, or records what is wrong, together with the request's form, and returns false.
 class RequestParser {
  public:
-  explicit RequestParser(std::string_view text) : rest_(text) {}
+  RequestParser(std::string_view text, const LedLayout& layout) : rest_(text), layout_(layout) {}
 
   std::optional<std::string_view> next_word() { return next_word_of(rest_); }
 
@@ -159,8 +153,8 @@ class RequestParser {
     if (!take_word("FILE", word)) {
       return false;
     }
-    if (!is_led_file(word)) {
-      return fail(quoted(word) + " is not an LED FILE (" + led_file_form() + ")");
+    if (!layout_.breakable(word)) {
+      return fail(quoted(word) + " is not an LED FILE (" + layout_.file_form() + ")");
     }
     file = std::string(word);
     return true;
@@ -175,6 +169,7 @@ class RequestParser {
 
  private:
   std::string_view rest_;
+  const LedLayout& layout_;
   std::string_view form_;
   std::string error_;
 };
@@ -239,7 +234,7 @@ std::optional<Request> parse_request(RequestParser& parser, std::string_view nam
 
 }  // namespace
 
-std::string request_help() {
+std::string request_help(const LedLayout& layout) {
   return std::string(R"(Requests, one a line:
   info                                  list the lights (get_info)
   on LIGHT COLOR                        steady color (turn_on, flash mode 0)
@@ -256,7 +251,7 @@ std::string request_help() {
   quit                                  end the run, as the end of the input does
 LIGHT is a number or battery/notifications; COLOR is RRGGBB or #RRGGBB hex; numbers are 32-bit.
 FILE is one of the LED files of this build's LED mode, such as )") +
-         example_led_file(kSimMode) + " (the " + kSimMode.title + R"( LED mode).
+         layout.example_file + " (the " + kSimMode.title + R"( LED mode).
 A word starting with # begins a comment, except a #RRGGBB color after the request's name.
 Each request prints its status, the log records it produced and the LEDs. Anything else at an
 LED file's place (a link, a hard-linked file, a fifo, ...) or a link in place of one of the tree's
@@ -275,8 +270,8 @@ std::string_view request_text(std::string_view line) {
   return line;
 }
 
-ParsedLine parse_line(std::string_view line) {
-  RequestParser parser(request_text(line));
+ParsedLine parse_line(std::string_view line, const LedLayout& layout) {
+  RequestParser parser(request_text(line), layout);
   const std::optional<std::string_view> name = parser.next_word();
   if (!name) {
     return {};

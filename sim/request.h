@@ -12,7 +12,8 @@
 //   reset               help                quit
 //
 // LIGHT is a 32-bit number or battery/notifications, COLOR is RRGGBB or #RRGGBB hex, FILE names one
-// file of the LED tree as LED/NAME (green/delay_on, rgb:status/delay_on; see `is_led_file`).
+// file of the LED tree as LED/NAME (green/delay_on, rgb:status/delay_on; see
+// `LedLayout::breakable`).
 // Every number must fit a signed 32-bit integer.
 #ifndef QORLIGHT_SIM_REQUEST_H
 #define QORLIGHT_SIM_REQUEST_H
@@ -24,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "led_tree.h"
 #include "qorlight/types.h"
 
 namespace qorlight::sim {
@@ -86,16 +88,16 @@ struct ParsedLine {
   std::string error;
 };
 
-/// Parses one line (without its line end). Never throws; a malformed line gives an error that
-/// quotes the offending word and the form the request takes.
-ParsedLine parse_line(std::string_view line);
+/// Parses one line (without its line end), a FILE being one of `layout`'s. Never throws; a
+/// malformed line gives an error that quotes the offending word and the form the request takes.
+ParsedLine parse_line(std::string_view line, const LedLayout& layout = example_layout());
 
 /// The text of `line` without its comment and surrounding blanks, as the transcript echoes it.
 std::string_view request_text(std::string_view line);
 
-/// The requests and their forms, for `help` and the run command's --help: several lines, each
-/// ending with a line end.
-std::string request_help();
+/// The requests and their forms, for `help` and the run command's --help, a FILE one of
+/// `layout`'s: several lines, each ending with a line end.
+std::string request_help(const LedLayout& layout = example_layout());
 
 }  // namespace qorlight::sim
 

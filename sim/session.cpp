@@ -2,6 +2,7 @@
 #include "session.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "display.h"
 #include "led_tree.h"
+#include "printable.h"
 #include "qorlight/qorlight.h"
 #include "zelog/zelog_test.h"
 
@@ -26,12 +28,19 @@ struct Hazard {
   Access access = Access::kWrite;
 };
 
-Hazard hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
+Hazard hazardous_file(const Board& board, const LedTreeSnapshot& tree, LibraryWrites writes) {
+  const std::optional<LedMode> indicator = board.indicator();
+  if (!indicator) {
+    return {};  // the library finds nothing to write
+  }
   for (const LedTreeSnapshot::Entry& entry : tree.entries) {
-    if (may_write(kSimMode, writes, entry.name) && !library_hazard(entry.file).empty()) {
+    if (!board.drives(entry.name)) {
+      continue;
+    }
+    if (may_write(*indicator, writes, entry.name) && !library_hazard(entry.file).empty()) {
       return {&entry, Access::kWrite};
     }
-    if (may_read(kSimMode, writes, entry.name) &&
+    if (may_read(*indicator, writes, entry.name) &&
         !library_hazard(entry.file, Access::kRead).empty()) {
       return {&entry, Access::kRead};
     }
@@ -39,30 +48,48 @@ Hazard hazardous_file(const LedTreeSnapshot& tree, LibraryWrites writes) {
   return {};
 }
 
-// "holding 0", or what the repaired files hold, once each and without a line end ("holding 0 or
+// "library not called: its write to red/brightness would ...".
+std::string not_called(const Hazard& hazard) {
+  return "library not called: its " +
+         std::string(hazard.access == Access::kRead ? "read of " : "write to ") +
+         printable(hazard.entry->name) + " " +
+         std::string(library_hazard(hazard.entry->file, hazard.access));
+}
+
+// "holding 0", or the different `contents`, once each and without a line end ("holding 0 or
 // none").
-std::string holding(const std::vector<std::string>& repaired, const Maxima& maxima) {
-  std::vector<std::string> contents;
-  for (const std::string& name : repaired) {
-    std::string content = initial_content(name, maxima);
+std::string holding(const std::vector<std::string>& contents) {
+  std::vector<std::string> shown;
+  for (std::string content : contents) {
     if (!content.empty() && content.back() == '\n') {
       content.pop_back();
     }
-    if (std::find(contents.begin(), contents.end(), content) == contents.end()) {
-      contents.push_back(std::move(content));
+    content = printable(content);
+    if (std::find(shown.begin(), shown.end(), content) == shown.end()) {
+      shown.push_back(std::move(content));
     }
   }
   std::string text = "holding ";
-  for (std::size_t index = 0; index < contents.size(); ++index) {
-    text.append(index == 0 ? "" : " or ").append(contents[index]);
+  for (std::size_t index = 0; index < shown.size(); ++index) {
+    text.append(index == 0 ? "" : " or ").append(shown[index]);
   }
-  return contents.empty() ? "holding 0" : text;
+  return shown.empty() ? "holding 0" : text;
+}
+
+// ": left in place, not the simulator's: a, b", or nothing for no `files`.
+std::string left_in_place(const std::vector<std::string>& files) {
+  std::string text;
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    text +=
+        (index == 0 ? "; left in place, not the simulator's: " : ", ") + printable(files[index]);
+  }
+  return text;
 }
 
 }  // namespace
 
-Session::Session(std::ostream& out, bool swatch, Maxima maxima)
-    : out_(out), swatch_(swatch), maxima_(std::move(maxima)) {
+Session::Session(std::ostream& out, bool swatch, Board board)
+    : out_(out), swatch_(swatch), board_(std::move(board)) {
   ZeLogTestSetEcho(false);
   start_records();
 }
@@ -78,8 +105,10 @@ void Session::print_records() {
   }
 }
 
-bool Session::show_leds(const LedTreeSnapshot& tree) {
-  print_leds(out_, kSimMode, tree, swatch_);
+bool Session::show_leds(bool discovery) { return show_leds(read_tree(board_.layout()), discovery); }
+
+bool Session::show_leds(const LedTreeSnapshot& tree, bool discovery) {
+  print_board(out_, board_, tree, swatch_, discovery);
   return !has_foreign(tree);
 }
 
@@ -95,11 +124,9 @@ Outcome Session::carry_out(const InfoRequest& /*request*/) {
 
 template <typename Call>
 Outcome Session::drive_leds(Call call, LibraryWrites writes) {
-  const LedTreeSnapshot before = read_tree();
-  if (const Hazard hazard = hazardous_file(before, writes); hazard.entry != nullptr) {
-    out_ << "  library not called: its "
-         << (hazard.access == Access::kRead ? "read of " : "write to ") << hazard.entry->name << ' '
-         << library_hazard(hazard.entry->file, hazard.access) << '\n';
+  const LedTreeSnapshot before = read_tree(board_.layout());
+  if (const Hazard hazard = hazardous_file(board_, before, writes); hazard.entry != nullptr) {
+    out_ << "  " << not_called(hazard) << '\n';
     show_leds(before);
     return {0, false};
   }
@@ -109,7 +136,7 @@ Outcome Session::drive_leds(Call call, LibraryWrites writes) {
   print_records();
   // The library's status is what it returned on the plain files; only they follow the kernel.
   const bool followed = follow_kernel_or_say(&before);
-  return {status, show_leds(read_tree()) && followed};
+  return {status, show_leds() && followed};
 }
 
 Outcome Session::carry_out(const TurnOnRequest& request) {
@@ -127,7 +154,7 @@ Outcome Session::carry_out(const TurnOffRequest& request) {
   return drive_leds([&request] { return turn_off(request.light_id); }, LibraryWrites::kTurnOff);
 }
 
-Outcome Session::carry_out(const ShowRequest& /*request*/) { return {0, show_leds(read_tree())}; }
+Outcome Session::carry_out(const ShowRequest& /*request*/) { return {0, show_leds(true)}; }
 
 Outcome Session::carry_out(const SwitchRequest& request) {
   if (request.which == LogSwitch::kPrivacy) {
@@ -145,63 +172,77 @@ Outcome Session::carry_out(const SwitchRequest& request) {
 Outcome Session::carry_out(const BreakRequest& request) {
   std::string error;
   if (!break_led_file(request.file, error)) {
-    out_ << "  not broken: " << error << '\n';
-    return {-1, show_leds(read_tree())};
+    out_ << "  not broken: " << printable(error) << '\n';
+    return {-1, show_leds()};
   }
-  out_ << "  " << request.file
+  out_ << "  " << printable(request.file)
        << (is_max_brightness(request.file) ? " now fails every read\n"
                                            : " now fails every write\n");
-  return {0, show_leds(read_tree())};
+  return {0, show_leds()};
 }
 
 bool Session::follow_kernel_or_say(const LedTreeSnapshot* before) {
   std::string error;
-  if (!follow_kernel(error, before)) {
-    out_ << "  cannot make the files what the kernel would leave: " << error << '\n';
+  if (!follow_kernel(board_.driven_leds(), error, before)) {
+    out_ << "  cannot make the files what the kernel would leave: " << printable(error) << '\n';
     return false;
   }
   return true;
+}
+
+int32_t Session::turn_both_off() {
+  const LedTreeSnapshot before = read_tree(board_.layout());
+  if (const Hazard hazard = hazardous_file(board_, before, LibraryWrites::kTurnOff);
+      hazard.entry != nullptr) {
+    out_ << "  " << not_called(hazard) << "; it keeps the lights' state\n";
+    return -1;
+  }
+  start_records();
+  const int32_t battery = turn_off(1);
+  const int32_t notifications = turn_off(2);
+  out_ << "  both lights off: turn_off battery status " << battery << ", notifications status "
+       << notifications << '\n';
+  print_records();
+  return battery != 0 ? battery : notifications;
 }
 
 Outcome Session::carry_out(const ResetRequest& /*request*/) {
   ZeLogTestSetPrivateSwitch(true);
   ZeLogTestSetDebug(false);
   std::string error;
-  std::vector<std::string> foreign;
-  if (!create_tree(maxima_, error) || !reset_own_files(maxima_, foreign, error)) {
-    out_ << "  cannot reset the files: " << error << '\n';
-    show_leds(read_tree());
+  std::vector<std::string> left;
+  if (board_.saved()) {
+    // The files as found for the library's writes, and again after them, which they changed.
+    const bool restored = restore_tree(board_.found(), left, error);
+    const int32_t status = restored ? turn_both_off() : -1;
+    if (!restored || !restore_tree(board_.found(), left, error)) {
+      out_ << "  cannot reset the files: " << printable(error) << '\n';
+      show_leds();
+      return {-1, false};
+    }
+    out_ << "  the tree's files as the session found them, privacy on, debug off"
+         << left_in_place(left) << '\n';
+    return {status, show_leds()};
+  }
+  if (!create_tree(board_.maxima(), error) || !reset_own_files(board_.maxima(), left, error)) {
+    out_ << "  cannot reset the files: " << printable(error) << '\n';
+    show_leds();
     return {-1, false};
   }
-  // Through the library, on the new files, so that it no longer remembers a battery light that
-  // holds notifications back.
-  const LedTreeSnapshot before = read_tree();
-  int32_t status = 0;
-  if (const Hazard hazard = hazardous_file(before, LibraryWrites::kTurnOff);
-      hazard.entry != nullptr) {
-    out_ << "  library not called: its write to " << hazard.entry->name << ' '
-         << library_hazard(hazard.entry->file) << "; it keeps the lights' state\n";
-    status = -1;
-  } else {
-    start_records();
-    const int32_t battery = turn_off(1);
-    const int32_t notifications = turn_off(2);
-    status = battery != 0 ? battery : notifications;
-    out_ << "  both lights off: turn_off battery status " << battery << ", notifications status "
-         << notifications << '\n';
-    print_records();
-  }
+  // Through the library, on the new files.
+  const LedTreeSnapshot before = read_tree(board_.layout());
+  const int32_t status = turn_both_off();
   const bool followed = follow_kernel_or_say(&before);
-  out_ << "  the tree's own files as new, privacy on, debug off";
-  for (std::size_t index = 0; index < foreign.size(); ++index) {
-    out_ << (index == 0 ? "; left in place, not the simulator's: " : ", ") << foreign[index];
-  }
-  out_ << '\n';
-  return {status, show_leds(read_tree()) && followed};
+  out_ << "  the tree's own files as new, privacy on, debug off" << left_in_place(left) << '\n';
+  return {status, show_leds() && followed};
 }
 
 Outcome Session::carry_out(const HelpRequest& /*request*/) {
-  out_ << request_help();
+  out_ << request_help(board_.layout());
+  if (board_.saved()) {
+    out_ << "On this board, saved from a device, reset and repair put its files back as the "
+            "session found them.\n";
+  }
   return {};
 }
 
@@ -210,13 +251,22 @@ Outcome Session::carry_out(const QuitRequest& /*request*/) { return {}; }
 Outcome Session::carry_out(const RepairRequest& /*request*/) {
   std::string error;
   std::vector<std::string> repaired;
-  if (!repair_tree(maxima_, repaired, error) || !follow_kernel(error)) {
-    out_ << "  cannot repair: " << error << '\n';
-    return {-1, show_leds(read_tree())};
+  const OriginalContent original = [this](const std::string& file) {
+    return board_.original_content(file);
+  };
+  if (!repair_tree(board_.layout(), original, repaired, error) ||
+      !follow_kernel(board_.driven_leds(), error)) {
+    out_ << "  cannot repair: " << printable(error) << '\n';
+    return {-1, show_leds()};
+  }
+  std::vector<std::string> contents;
+  contents.reserve(repaired.size());
+  for (const std::string& file : repaired) {
+    contents.push_back(original(file));
   }
   out_ << "  " << repaired.size() << (repaired.size() == 1 ? " file" : " files") << " repaired, "
-       << holding(repaired, maxima_) << '\n';
-  return {0, show_leds(read_tree())};
+       << holding(contents) << '\n';
+  return {0, show_leds()};
 }
 
 }  // namespace qorlight::sim

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "board.h"
 #include "led_tree.h"
 #include "request.h"
 
@@ -27,14 +28,18 @@ class Session {
  public:
   /// Prints to `out`; with `swatch`, the LEDs' color in 24-bit terminal color as well. Takes the
   /// log stand-in over: its records are captured per request and shown with it, not echoed.
-  /// Works on the LED tree under the working directory, whose LEDs have `maxima` (what `repair`
-  /// puts back in a broken max_brightness).
-  Session(std::ostream& out, bool swatch, Maxima maxima);
+  /// Works on the LED tree under the working directory, which holds `board`.
+  Session(std::ostream& out, bool swatch, Board board);
+
+  /// The board, whose layout names the files a request may break.
+  const Board& board() const { return board_; }
 
   /// Carries out `request` and prints its outcome: a library call's status with its meaning, the
   /// records the call produced and then the LEDs, as the kernel would leave them (see
-  /// `follow_kernel`); for the simulator's own requests what changed. `quit` does nothing here:
-  /// ending the run is its reader's.
+  /// `follow_kernel`, for the LEDs the library drives); for the simulator's own requests what
+  /// changed. `reset` puts the example board's files back as new and a saved board's as the
+  /// session found them; `repair` likewise for each broken file. `quit` does nothing here: ending
+  /// the run is its reader's.
   Outcome execute(const Request& request);
 
  private:
@@ -60,12 +65,17 @@ class Session {
   /// Makes the tree what the kernel would leave (`follow_kernel`); false, after saying why, when
   /// that fails.
   bool follow_kernel_or_say(const LedTreeSnapshot* before);
+  /// Turns both lights off through the library, so that it no longer remembers a battery light that
+  /// holds notifications back, unless a file it would write is unsafe; its status (-1 then).
+  int32_t turn_both_off();
+  /// Prints the tree the board's layout reads now; false when a foreign file stands in it.
+  bool show_leds(bool discovery = false);
   /// Prints `tree`; false when a foreign file stands in it.
-  bool show_leds(const LedTreeSnapshot& tree);
+  bool show_leds(const LedTreeSnapshot& tree, bool discovery = false);
 
   std::ostream& out_;
   bool swatch_;
-  Maxima maxima_;
+  Board board_;
 };
 
 }  // namespace qorlight::sim

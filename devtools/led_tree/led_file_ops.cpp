@@ -280,11 +280,12 @@ LedFile read_led_file(const std::string& path, std::size_t limit, DirectoryLinks
     return foreign_file(fd >= 0 && S_ISREG(status.st_mode) ? LedFile::Foreign::kHardLinked
                                                            : LedFile::Foreign::kUnreadable);
   }
-  // One byte more than the limit tells whether the file holds more.
-  std::string content(limit + 1, '\0');
-  std::size_t length = 0;
-  while (length < content.size()) {
-    const ssize_t got = read(fd, content.data() + length, content.size() - length);
+  // In pieces, so that a generous limit costs nothing for the short files an LED has; one byte
+  // more than the limit tells whether the file holds more.
+  std::string content;
+  std::array<char, 4096> piece{};
+  while (content.size() <= limit) {
+    const ssize_t got = read(fd, piece.data(), std::min(piece.size(), limit + 1 - content.size()));
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -295,11 +296,11 @@ LedFile read_led_file(const std::string& path, std::size_t limit, DirectoryLinks
     if (got == 0) {
       break;
     }
-    length += static_cast<std::size_t>(got);
+    content.append(piece.data(), static_cast<std::size_t>(got));
   }
   close(fd);
-  file.cut = length > limit;
-  content.resize(file.cut ? limit : length);
+  file.cut = content.size() > limit;
+  content.resize(std::min(content.size(), limit));
   file.content = std::move(content);
   return file;
 }

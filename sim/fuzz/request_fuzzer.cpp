@@ -9,8 +9,9 @@
 //   - with no one else in its tree, the session never finds a foreign file there, its own requests
 //     (show, privacy, debug, break, repair) succeed, and the library answers with its statuses;
 //   - the transcript is lines of printable ASCII;
-//   - nothing changes outside the LED tree: the root holds only the tree and the lock file, the
-//     tree only the mode's directories and files, each a regular file or `break`'s link.
+//   - nothing changes outside the LED tree: the root holds only the tree, the lock file and, in the
+//     discover build, the mark of the example board; the tree only the mode's directories and
+//     files, each a regular file or `break`'s link.
 // The first broken rule is printed and aborts the process, which libFuzzer reports as a crash.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "board.h"
 #include "commands.h"
 #include "led_tree.h"
 #include "line_reader.h"
@@ -147,10 +149,13 @@ class Harness {
       fail("cannot make a workspace in " + base.string() + ": " + std::strerror(errno));
     }
     workspace_ = workspace;
-    if (!enter_root((workspace_ / kRoot).string(), lock_, std::nullopt, maxima_, std::cerr)) {
+    std::optional<Board> board = enter_root((workspace_ / kRoot).string(), MissingRoot::kMade,
+                                            lock_, std::nullopt, std::cerr);
+    if (!board) {
       fail("cannot enter its root");
     }
-    for (const std::string& name : led_files()) {
+    board_.emplace(std::move(*board));
+    for (const std::string& name : board_->layout().files) {
       fs::path led;
       for (const fs::path& part : fs::path(testing::led_path(name)).parent_path()) {
         led /= part;
@@ -177,11 +182,11 @@ class Harness {
   /// Runs the script `data` in a new session, from a fresh tree and a fresh library's state.
   void run(const uint8_t* data, std::size_t size) {
     start(data, size);
-    Session session(transcript_, false, maxima_);
+    Session session(transcript_, false, *board_);
     LineReader lines(input_);
     std::string line;
     while (lines.next(line) == LineReader::Result::kLine) {
-      const ParsedLine parsed = parse_line(line);
+      const ParsedLine parsed = parse_line(line, board_->layout());
       check_parse(line, parsed);
       if (parsed.request) {
         check_outcome(*parsed.request, session.execute(*parsed.request));
@@ -219,7 +224,7 @@ class Harness {
     ZeLogTestSetPrivateSwitch(true);
     ZeLogTestSetDebug(false);
     std::string error;
-    if (!reset_tree(maxima_, error)) {
+    if (!reset_tree(board_->maxima(), error)) {
       fail("the tree cannot be reset: " + error);
     }
     transcript_.str("");
@@ -234,7 +239,7 @@ class Harness {
       fail(shown + " gives an error that is not one line of printable ASCII: \"" +
            printable(parsed.error) + "\"");
     }
-    const ParsedLine echoed = parse_line(request_text(line));
+    const ParsedLine echoed = parse_line(request_text(line), board_->layout());
     if (parse_result(echoed) != parse_result(parsed)) {
       fail(shown + " gives " + parse_result(parsed) + ", but as echoed it gives " +
            parse_result(echoed));
@@ -246,7 +251,7 @@ class Harness {
       fail(shown + " gives a color with a reserved byte other than 0");
     }
     const std::string text = written(*parsed.request);
-    const ParsedLine again = parse_line(text);
+    const ParsedLine again = parse_line(text, board_->layout());
     if (!again.request || written(*again.request) != text) {
       fail(shown + " gives \"" + text + "\", which reads back as " + parse_result(again));
     }
@@ -268,8 +273,8 @@ class Harness {
     transcript_.str("");
   }
 
-  // The workspace holds the root and nothing else; the root the lock file and the tree; the tree
-  // its directories and every LED file, each a regular file or break's link.
+  // The workspace holds the root and nothing else; the root the lock file (and the mark) and the
+  // tree; the tree its directories and every LED file, each a regular file or break's link.
   void check_tree() {
     std::error_code error;
     std::size_t led_files_seen = 0;
@@ -283,7 +288,8 @@ class Harness {
                             (led_file && type == fs::file_type::regular) ||
                             (led_file && type == fs::file_type::symlink &&
                              testing::survey_led_file(path).state == LedFile::State::kBroken) ||
-                            (path == kLockFile && type == fs::file_type::regular);
+                            ((path == kLockFile || (kSimMode.discovers && path == kExampleMark)) &&
+                             type == fs::file_type::regular);
       if (!expected) {
         fail("the session made or changed " + printable(entry->path().string()) +
              ", which is not the simulator's");
@@ -312,7 +318,7 @@ class Harness {
 
   fs::path workspace_;
   RootLock lock_;
-  Maxima maxima_;  // of the tree's LEDs, as the simulator made them
+  std::optional<Board> board_;  // the example board, as the simulator made it
   std::set<std::string> directories_;
   std::set<std::string> files_;
   int input_ = -1;

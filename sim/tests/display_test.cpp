@@ -257,6 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
         LightCase{tree_of({channel("red", "0"), channel("green", "255", "0", "500", "timer"),
                            channel("blue", "0")}),
                   "light  #00FF00  steady\n", &kTriggers},
+        // As the kernel lists the triggers it offers, the selected one in brackets.
+        LightCase{tree_of({channel("red", "0"),
+                           channel("green", "255", "500", "500", "none [timer] pattern\n"),
+                           channel("blue", "0", "0", "0", "[none] timer pattern\n")}),
+                  "  green  brightness 255/255  delay_on 500     delay_off 500     trigger [timer] "
+                  " blinking 500 ms on, 500 ms off\n"
+                  "  blue   brightness 0/255    delay_on 0       delay_off 0       trigger [none]  "
+                  " off\n"
+                  "  light  #00FF00  blinking 500 ms on, 500 ms off\n",
+                  &kTriggers},
         LightCase{tree_of({channel("red", "255", "0", "0", "heartbeat"), channel("green", "0"),
                            channel("blue", "0")}),
                   "light  #FF0000  unknown: red trigger is \"heartbeat\", neither none nor timer\n",

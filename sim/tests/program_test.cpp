@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Runs the built qorlight-sim as a user does, in a temporary directory of its own.
+// The simulator's commands, run as a user runs them (program_fixture.h).
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "led_tree/configured_led_mode.h"
+#include "program_fixture.h"
 
 namespace qorlight::sim {
 namespace {
@@ -35,6 +36,8 @@ using testing::kConfiguredLedMode;
 constexpr bool kMulticolorBuild = kConfiguredLedMode.column == testing::kMulticolor;
 // The build reads each LED's max_brightness, which the tree then has and --max-brightness sets.
 constexpr bool kReadsMaxima = kConfiguredLedMode.max_brightness == 0;
+// The discover build's tour runs on an example board of its own, in ROOT/demo; the others' in ROOT.
+constexpr bool kTourOfItsOwn = kConfiguredLedMode.discovers;
 
 // The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
 std::string led_of(std::size_t channel) { return kConfiguredLedMode.leds[channel]; }
@@ -55,19 +58,6 @@ std::string in_mode(std::string text) {
 // The record that a failed write on channel `color` ("RED") ends with.
 std::string operate_record(const std::string& color) {
   return "operate G_" + std::string(kMulticolorBuild ? "RGB" : color) + "_LED error";
-}
-
-struct Outcome {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 // The lines of `text` that start with `prefix`.
@@ -91,56 +81,18 @@ int count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramFixture {
  protected:
-  ProgramTest() {
-    std::string pattern = (fs::temp_directory_path() / "qorlight-sim-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      directory_ = pattern;
-    }
-  }
-  ~ProgramTest() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-  }
-
-  void SetUp() override { ASSERT_FALSE(directory_.empty()); }
-
-  /// Runs the program with `arguments` in the test's directory, `input` on standard input.
-  Outcome run(const std::string& arguments, const std::string& input = "") const {
-    return run_shell("SIM " + arguments + " <input >out 2>err", input);
-  }
-
-  /// Runs shell `command` in the test's directory, every "SIM" in it the program, with `input`
-  /// in file input; the outcome holds files out and err.
-  Outcome run_shell(std::string command, const std::string& input) const {
-    std::ofstream(directory_ / "input") << input;
-    for (std::size_t at = command.find("SIM"); at != std::string::npos;
-         at = command.find("SIM", at)) {
-      command.replace(at, 3, QORLIGHT_SIM_PROGRAM);
-    }
-    const int status =
-        std::system(("cd '" + directory_.string() + "' && (" + command + ")").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(directory_ / "out"),
-            read_file(directory_ / "err")};
-  }
-
-  const fs::path& directory() const { return directory_; }
-
-  void write(const std::string& name, const std::string& content) const {
-    std::ofstream(directory_ / name) << content;
-  }
-
   /// True when anything stands at LED file `name` of the default root, e.g. "red/delay_on".
   bool has(const std::string& name) const {
     std::error_code ignored;
-    return fs::symlink_status(directory_ / "qorlight-sim-root/sys/class/leds" / name, ignored)
+    return fs::symlink_status(directory() / "qorlight-sim-root/sys/class/leds" / name, ignored)
                .type() != fs::file_type::not_found;
   }
 
   /// An LED file of the default root, e.g. "green/brightness"; "<broken>" for a non-file.
   std::string led(const std::string& name) const {
-    const fs::path path = directory_ / "qorlight-sim-root/sys/class/leds" / name;
+    const fs::path path = directory() / "qorlight-sim-root/sys/class/leds" / name;
     return fs::is_regular_file(fs::symlink_status(path)) ? read_file(path) : "<broken>";
   }
 
@@ -187,9 +139,6 @@ class ProgramTest : public ::testing::Test {
                   static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
     return color.data();
   }
-
- private:
-  fs::path directory_;
 };
 
 TEST_F(ProgramTest, DemoTourShowsEachStepAsExpectedAndPlainInAPipe) {
@@ -360,9 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "ON_MS OFF_MS]\n",
                  Stream::kErr},
         ExitCase{"run -", "on 1 #00FF00\n", 0, "light  #00FF00  steady"},
-        ExitCase{"show", "", 0, "light  #000000  off"},
-        ExitCase{"--root leds show", "", 0, "light  #000000  off"},
-        ExitCase{"show --root leds", "", 0, "light  #000000  off"},
+        ExitCase{"run", "show\n", 0, "light  #000000  off"},
+        ExitCase{"--root leds run", "show\n", 0, "light  #000000  off"},
+        ExitCase{"run --root leds", "show\n", 0, "light  #000000  off"},
         ExitCase{"--help", "", 0, "demo"}, ExitCase{"run --help", "", 0, "break FILE"},
         ExitCase{"", "", 2, "a command is required", Stream::kErr},
         ExitCase{"paint", "", 2, "paint", Stream::kErr},
@@ -376,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Control characters in what is echoed are escaped, as in every other message.
         ExitCase{"run", "on 1\rFF0000\n", 0, "> on 1\\x0dFF0000\n"},
         ExitCase{"--root \"$(printf 'a\\033b')\" demo", "", 0,
-                 "on simulated LEDs in a\\x1bb/sys/class/leds.\n"},
+                 kTourOfItsOwn ? "on simulated LEDs in a\\x1bb/demo/sys/class/leds.\n"
+                               : "on simulated LEDs in a\\x1bb/sys/class/leds.\n"},
         ExitCase{"run \"$(printf 'no\\001such')\"", "", 2,
                  "cannot open no\\x01such: No such file or directory", Stream::kErr},
         // A maximum is refused before the tree is touched; a build that fixes it refuses any.
@@ -394,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kReadsMaxima ? "\"amber=5\" does not name an LED of this build" : "this build",
                  Stream::kErr},
         ExitCase{"--max-brightness", "", 2, "max-brightness", Stream::kErr},
-        ExitCase{"--max-brightness 511 show", "", kReadsMaxima ? 0 : 2,
+        ExitCase{"--max-brightness 511 run", "show\n", kReadsMaxima ? 0 : 2,
                  kReadsMaxima ? "light  #000000  off" : "this build fixes",
                  kReadsMaxima ? Stream::kOut : Stream::kErr}));
 
@@ -478,7 +428,7 @@ TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
   if (!kReadsMaxima) {
     GTEST_SKIP() << "this build fixes every LED's maximum: its tree has no max_brightness";
   }
-  ASSERT_EQ(run("--max-brightness 511 show").exit_status, 0);
+  ASSERT_EQ(run("--max-brightness 511 run").exit_status, 0);
   const Outcome kept = run("run", "on 1 FFFFFF\n");
   EXPECT_EQ(kept.exit_status, 0) << kept.out;
   EXPECT_EQ(led(led_of(0) + "/max_brightness"), "511\n");
@@ -733,32 +683,6 @@ struct HostileCase {
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
 
-// Each entry at `path` and below, links not followed: its kind, and a file's content or a link's
-// target.
-std::map<std::string, std::string> snapshot(const fs::path& path) {
-  std::map<std::string, std::string> entries;
-  const auto record = [&entries](const fs::path& entry) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(entry, error);
-    std::string& shown = entries[entry.string()];
-    if (fs::is_symlink(status)) {
-      shown = "link to " + fs::read_symlink(entry, error).string();
-    } else if (fs::is_regular_file(status)) {
-      shown = "file holding " + read_file(entry);
-    } else {
-      shown = "kind " + std::to_string(static_cast<int>(status.type()));
-    }
-  };
-  record(path);
-  std::error_code error;
-  if (fs::is_directory(fs::symlink_status(path, error))) {
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path, error)) {
-      record(entry.path());
-    }
-  }
-  return entries;
-}
-
 class HostileTest : public ProgramTest, public ::testing::WithParamInterface<HostileCase> {
  protected:
   // Puts the case's plant in place; returns its path, empty for none.
@@ -856,7 +780,7 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
   write("victim", "precious");
   fs::create_directory(directory() / "outside");
   write("outside/kept", "kept");
-  ASSERT_EQ(run("show").exit_status, 0);  // the tree the plant goes into
+  ASSERT_EQ(run("run").exit_status, 0);  // the tree the plant goes into
   const fs::path planted = plant(hostile.plant);
   std::map<std::string, std::string> users = snapshot(directory() / "victim");
   users.merge(snapshot(directory() / "outside"));
@@ -910,11 +834,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "note: {blue}/delay_on is a directory, not the simulator's: left in place, "
                     "every write fails",
                     "#00FFFF"},
+        // Where the tour has a root of its own, it never meets what stands in the user's.
         HostileCase{"DirectoryAtAFileAndTheTour", Plant::kDirectoryAtFile, "SIM demo >out 2>err",
-                    "", 2,
-                    "the tour needs the LED tree reset, and it cannot be: "
-                    "sys/class/leds/{blue}/delay_on is a directory, not the simulator's; left in "
-                    "place",
+                    "", kTourOfItsOwn ? 0 : 2,
+                    kTourOfItsOwn ? "on simulated LEDs in qorlight-sim-root/demo/sys/class/leds"
+                                  : "the tour needs the LED tree reset, and it cannot be: "
+                                    "sys/class/leds/{blue}/delay_on is a directory, not the "
+                                    "simulator's; left in place",
                     nullptr},
         HostileCase{"LinkToAFile", Plant::kLinkToFile, kRun, "on 1 FF0000\nrepair\n", 1,
                     "log: ERROR 0xD002500 light_obj: write led_file error", "<broken>"},
@@ -940,9 +866,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "has another name as well\n",
                     2},
         HostileCase{"HardLinkedFileAndTheTour", Plant::kHardLinkToFile, "SIM demo >out 2>err", "",
-                    2,
-                    "the tour needs the LED tree reset, and it cannot be: "
-                    "sys/class/leds/{red}/brightness is a hard-linked file",
+                    kTourOfItsOwn ? 0 : 2,
+                    kTourOfItsOwn ? "on simulated LEDs in qorlight-sim-root/demo/sys/class/leds"
+                                  : "the tour needs the LED tree reset, and it cannot be: "
+                                    "sys/class/leds/{red}/brightness is a hard-linked file",
                     nullptr},
         HostileCase{"DirectoryLinkSwappedIn", Plant::kLedDirectoryLookalike, kRunWithLinkSwappedIn,
                     "on 1 FFFFFF\non 1 00FF00 blink 5 5\nbreak {green}/delay_on\n"

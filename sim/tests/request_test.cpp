@@ -77,7 +77,7 @@ TEST(RequestParseTest, ReadsTheOtherRequests) {
   EXPECT_EQ(debug.which, LogSwitch::kDebug);
   EXPECT_TRUE(debug.on);
   // Any file of the mode's tree, the trigger too.
-  for (const std::string& file : led_files()) {
+  for (const std::string& file : example_layout().files) {
     const ParsedLine parsed = parse_line("break " + file);
     ASSERT_EQ(parsed.error, "") << file;
     EXPECT_EQ(std::get<BreakRequest>(*parsed.request).file, file);
