@@ -602,7 +602,8 @@ std::pair<int, std::string> run_on_terminal(const fs::path& directory,
         chdir(directory.c_str()) != 0 || setenv("TERM", "dumb", 1) != 0) {
       _exit(126);
     }
-    execl(QORLIGHT_SIM_PROGRAM, QORLIGHT_SIM_PROGRAM, "run", static_cast<char*>(nullptr));
+    // Through the shell, as every other case starts it: a cross build runs it under its emulator.
+    execl("/bin/sh", "sh", "-c", "exec " QORLIGHT_SIM_PROGRAM " run", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(err);
