@@ -2,17 +2,19 @@
 # Debian packages from `cpack -G DEB` in the build directory, one per install component:
 #   libqorlight1       the runtime library, named after its SONAME as Debian names libraries
 #   libqorlight-dev    headers, the link name libqorlight.so, the CMake package and qorlight.pc
-#   libzelog-standin   the log service stand-in, only when the build uses it; a device build with
+#   libzelog-standin   the log service stand-in, only when the build installs it
+#                      (QORLIGHT_INSTALL_ZELOG_STANDIN); a device build with
 #                      QORLIGHT_SYSTEM_ZELOG=ON takes libzelog.so from the platform instead
 #   qorlight-tools     the board check qorlight-check, when the build makes it
 #                      (QORLIGHT_BUILD_TOOLS)
-# and, for each package with a shared library or a program, a -dbg package with its debug information (the
-# library itself is packaged stripped, with a debug link). libqorlight1 depends on the virtual
-# package libzelog: the stand-in's package provides it, and so can the platform's own log
-# package. Dependencies on the C and C++ runtimes come from dpkg-shlibdeps. lintian finds no error
-# and no warning in them (.ci/stages/45-packages.sh); each warning it would give is overridden,
-# with its reason, in cmake/debian/<package>.lintian-overrides, installed with the package.
-# A project that takes qorlight as a subproject makes its own packages: there is no CPack here.
+# and, for each package with a shared library or a program, a -dbg package with its debug
+# information (the library itself is packaged stripped, with a debug link). libqorlight1 depends on
+# the virtual package libzelog: the stand-in's package provides it, and so can the platform's own
+# log package. Dependencies on the C and C++ runtimes come from dpkg-shlibdeps. lintian finds no
+# error and no warning in them (.ci/stages/45-packages.sh); each warning it would give is
+# overridden, with its reason, in cmake/debian/<package>.lintian-overrides, installed with the
+# package. A project that takes qorlight as a subproject makes its own packages: there is no CPack
+# here.
 include_guard(GLOBAL)
 
 if(NOT PROJECT_IS_TOP_LEVEL)
@@ -194,7 +196,7 @@ package (qorlight::qorlight) and the pkg-config file qorlight.pc.")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 qorlight_package_docs(development libqorlight-dev)
 
-if(NOT QORLIGHT_SYSTEM_ZELOG)
+if(QORLIGHT_INSTALLS_ZELOG_STANDIN)
   list(APPEND CPACK_COMPONENTS_ALL zelog_standin)
   set(CPACK_DEBIAN_ZELOG_STANDIN_PACKAGE_NAME libzelog-standin)
   set(CPACK_DEBIAN_ZELOG_STANDIN_PACKAGE_SECTION libs)
