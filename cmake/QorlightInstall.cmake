@@ -2,12 +2,14 @@
 # The project's install rules, included only with QORLIGHT_INSTALL (CMakeLists.txt), as are the
 # packages' own (cmake/QorlightPackaging.cmake). They install what a device build takes: the shipped
 # libqorlight.so (not the sim variant), its public headers, the CMake package (qorlight::qorlight)
-# and qorlight.pc; the board check qorlight-check with its man page when the build makes it; and the
-# log service stand-in's libzelog.so only with QORLIGHT_INSTALL_ZELOG_STANDIN. Installed files carry
-# no RPATH: CMake drops the build tree's on install, and nothing sets an install RPATH.
+# and qorlight.pc; for a mode that writes LED triggers, a modules-load.d entry naming their kernel
+# modules; the board check qorlight-check with its man page when the build makes it; and the log
+# service stand-in's libzelog.so only with QORLIGHT_INSTALL_ZELOG_STANDIN. Installed files carry no
+# RPATH: CMake drops the build tree's on install, and nothing sets an install RPATH.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(QorlightTriggerModules)
 
 set(QORLIGHT_PACKAGE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/qorlight")
 
@@ -73,6 +75,19 @@ endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/qorlight.pc.in" "${PROJECT_BINARY_DIR}/qorlight.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/qorlight.pc"
   DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT development)
+
+# The kernel modules of the triggers the library writes, loaded at boot by systemd-modules-load.
+# systemd reads <prefix>/lib/modules-load.d for the prefixes /usr and /usr/local; it is not a
+# multiarch directory. Under another prefix the entry lies unread until the image links it into
+# /etc/modules-load.d. A mode that writes no trigger installs none.
+qorlight_trigger_modules(trigger_modules)
+if(trigger_modules)
+  list(JOIN trigger_modules "\n" modules)
+  set(modules_load "${PROJECT_BINARY_DIR}/modules-load.d/qorlight.conf")
+  file(CONFIGURE OUTPUT "${modules_load}"
+       CONTENT "# The kernel modules of the LED triggers that libqorlight.so writes.\n${modules}\n")
+  install(FILES "${modules_load}" DESTINATION lib/modules-load.d COMPONENT runtime)
+endif()
 
 if(QORLIGHT_BUILD_TOOLS)
   install(TARGETS qorlight-check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)

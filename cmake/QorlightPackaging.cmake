@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Debian packages from `cpack -G DEB` in the build directory, one per install component:
-#   libqorlight1       the runtime library, named after its SONAME as Debian names libraries
+#   libqorlight1       the runtime library, named after its SONAME as Debian names libraries,
+#                      and, for a mode that writes LED triggers, the modules-load.d entry that
+#                      loads their kernel modules at boot
 #   libqorlight-dev    headers, the link name libqorlight.so, the CMake package and qorlight.pc
 #   libzelog-standin   the log service stand-in, only when the build installs it
 #                      (QORLIGHT_INSTALL_ZELOG_STANDIN); a device build with
@@ -16,6 +18,7 @@
 # package. A project that takes qorlight as a subproject makes its own packages: there is no CPack
 # here.
 include_guard(GLOBAL)
+include(QorlightTriggerModules)
 
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()
@@ -175,10 +178,18 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS libzelog)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     "${control_dir}/runtime/symbols" "${control_dir}/runtime/shlibs" "${debian_dir}/triggers")
+qorlight_trigger_modules(trigger_modules)
+if(trigger_modules)
+  list(JOIN trigger_modules ", " modules)
+  qorlight_wrap_description(runtime_holds
+    "This package holds the shared library a light service links and a modules-load.d entry that loads the kernel modules of the LED triggers it writes at boot (${modules}).")
+else()
+  set(runtime_holds "This package holds the shared library a light service links.")
+endif()
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 "driver library for the RGB indicator LED
 ${QORLIGHT_DEB_DRIVES}
-This package holds the shared library a light service links.")
+${runtime_holds}")
 qorlight_package_docs(runtime ${QORLIGHT_DEB_RUNTIME})
 qorlight_package_debug_info(qorlight runtime ${QORLIGHT_DEB_RUNTIME}-dbg)
 set(CPACK_COMPONENT_RUNTIME_DEBUG_DESCRIPTION
