@@ -1,19 +1,24 @@
 # SPDX-License-Identifier: MIT
 # Debian packages from `cpack -G DEB` in the build directory, one per install component:
-#   libqorlight1       the runtime library, named after its SONAME as Debian names libraries
+#   libqorlight1       the runtime library, named after its SONAME as Debian names libraries,
+#                      and, for a mode that writes LED triggers, the modules-load.d entry that
+#                      loads their kernel modules at boot
 #   libqorlight-dev    headers, the link name libqorlight.so, the CMake package and qorlight.pc
-#   libzelog-standin   the log service stand-in, only when the build uses it; a device build with
+#   libzelog-standin   the log service stand-in, only when the build installs it
+#                      (QORLIGHT_INSTALL_ZELOG_STANDIN); a device build with
 #                      QORLIGHT_SYSTEM_ZELOG=ON takes libzelog.so from the platform instead
 #   qorlight-tools     the board check qorlight-check, when the build makes it
 #                      (QORLIGHT_BUILD_TOOLS)
-# and, for each package with a shared library or a program, a -dbg package with its debug information (the
-# library itself is packaged stripped, with a debug link). libqorlight1 depends on the virtual
-# package libzelog: the stand-in's package provides it, and so can the platform's own log
-# package. Dependencies on the C and C++ runtimes come from dpkg-shlibdeps. lintian finds no error
-# and no warning in them (.ci/stages/45-packages.sh); each warning it would give is overridden,
-# with its reason, in cmake/debian/<package>.lintian-overrides, installed with the package.
-# A project that takes qorlight as a subproject makes its own packages: there is no CPack here.
+# and, for each package with a shared library or a program, a -dbg package with its debug
+# information (the library itself is packaged stripped, with a debug link). libqorlight1 depends on
+# the virtual package libzelog: the stand-in's package provides it, and so can the platform's own
+# log package. Dependencies on the C and C++ runtimes come from dpkg-shlibdeps. lintian finds no
+# error and no warning in them (.ci/stages/45-packages.sh); each warning it would give is
+# overridden, with its reason, in cmake/debian/<package>.lintian-overrides, installed with the
+# package. A project that takes qorlight as a subproject makes its own packages: there is no CPack
+# here.
 include_guard(GLOBAL)
+include(QorlightTriggerModules)
 
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()
@@ -173,10 +178,18 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS libzelog)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     "${control_dir}/runtime/symbols" "${control_dir}/runtime/shlibs" "${debian_dir}/triggers")
+qorlight_trigger_modules(trigger_modules)
+if(trigger_modules)
+  list(JOIN trigger_modules ", " modules)
+  qorlight_wrap_description(runtime_holds
+    "This package holds the shared library a light service links and a modules-load.d entry that loads the kernel modules of the LED triggers it writes at boot (${modules}).")
+else()
+  set(runtime_holds "This package holds the shared library a light service links.")
+endif()
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 "driver library for the RGB indicator LED
 ${QORLIGHT_DEB_DRIVES}
-This package holds the shared library a light service links.")
+${runtime_holds}")
 qorlight_package_docs(runtime ${QORLIGHT_DEB_RUNTIME})
 qorlight_package_debug_info(qorlight runtime ${QORLIGHT_DEB_RUNTIME}-dbg)
 set(CPACK_COMPONENT_RUNTIME_DEBUG_DESCRIPTION
@@ -194,7 +207,7 @@ package (qorlight::qorlight) and the pkg-config file qorlight.pc.")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 qorlight_package_docs(development libqorlight-dev)
 
-if(NOT QORLIGHT_SYSTEM_ZELOG)
+if(QORLIGHT_INSTALLS_ZELOG_STANDIN)
   list(APPEND CPACK_COMPONENTS_ALL zelog_standin)
   set(CPACK_DEBIAN_ZELOG_STANDIN_PACKAGE_NAME libzelog-standin)
   set(CPACK_DEBIAN_ZELOG_STANDIN_PACKAGE_SECTION libs)

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
 # build's own mode and runs the tests of what follows the configured mode: the simulator's tests
-# (label sim), the shipped library on the real LED class paths (shipped_paths_test) and its exported
-# symbols (exported_symbols). Everything else tests every mode in every build. A row whose settings
-# are those of an earlier row (the discover build, tested in the table on two trees) is the same
-# build, made and tested once.
+# (label sim), the shipped library on the real LED class paths (shipped_paths_test), its exported
+# symbols (exported_symbols) and the build's Debian packages (debian_packages: a mode that writes
+# LED triggers ships their modules-load.d entry). Everything else tests every mode in every build. A
+# row whose settings are those of an earlier row (the discover build, tested in the table on two
+# trees) is the same build, made and tested once.
 # Prints each mode's pass counts; fails when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,7 +32,8 @@ check_mode() {
     return
   fi
   if ! timeout 900 cmake --build "$build" -j "$(parallel_jobs)" --target qorlight qorlight_sim \
-    qorlight-sim sim_test sim_request_fuzz_replay shipped_paths_test >"$build/build.log" 2>&1; then
+    qorlight-sim sim_test sim_request_fuzz_replay shipped_paths_test qorlight-check \
+    qorlight_check_man_page qorlight_debian_symbols >"$build/build.log" 2>&1; then
     tail -n 60 "$build/build.log"
     failed=1
     return
@@ -39,6 +41,7 @@ check_mode() {
   run_tests "$name" "$build" sim -L sim
   run_tests "$name" "$build" shipped -R '^ShippedPathsTest\.'
   run_tests "$name" "$build" exports -R '^exported_symbols$'
+  run_tests "$name" "$build" packages -R '^debian_packages$'
 }
 
 # Runs the tests of `build` that the ctest options after `what` select; `what` names its log.

@@ -2,7 +2,8 @@
 # Builds the Debian packages with `cpack -G DEB` (configuration CPACK_CONFIG) into OUT, lists each
 # with `dpkg-deb -c` and fails unless each holds exactly the files it should, under the names and
 # with the dependencies Debian expects: the libraries stripped, with their debug information in
-# the -dbg packages; the runtime library with its SONAME, symbols file and ldconfig trigger.
+# the -dbg packages; the runtime library with its SONAME, symbols file and ldconfig trigger, and
+# for a mode that selects LED triggers the modules-load.d entry that loads their modules.
 
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -104,9 +105,25 @@ endfunction()
 
 docs(${runtime})
 overrides(${runtime})
-check_contents(${runtime} ${docs} ${overrides}
+# A build whose LED mode selects triggers has the timer trigger's module loaded at boot, by a
+# modules-load.d entry in its runtime package (systemd's directory, not multiarch); a build that
+# writes no trigger has none.
+set(modules_load "")
+if(SELECTS_TRIGGERS)
+  set(modules_load "usr/lib/modules-load.d/qorlight.conf")
+endif()
+check_contents(${runtime} ${docs} ${overrides} ${modules_load}
   "${lib}/libqorlight.so.${VERSION}"
   "${lib}/libqorlight.so.${SOVERSION} -> libqorlight.so.${VERSION}")
+if(SELECTS_TRIGGERS)
+  extract_package(${runtime})
+  # The modules, one a line; "#" and ";" start a comment.
+  file(STRINGS "${root}/${modules_load}" modules REGEX "^[ \t]*[^ \t#;]")
+  if(NOT modules STREQUAL "ledtrig-timer")
+    fail("${runtime}: ${modules_load} loads \"${modules}\", not ledtrig-timer")
+  endif()
+  message(STATUS "${runtime}: ${modules_load} loads ledtrig-timer")
+endif()
 check_field(${runtime} Section "^libs$")
 # One build is for one board: the description names the LED mode and devices of this build.
 check_field(${runtime} Description "This build \\(LED mode: ${LED_MODE_TITLE}\\)[ \n]+drives[ \n]+the")
