@@ -46,7 +46,7 @@ std::optional<int32_t> maximum_in(std::string_view content) {
 }
 
 LightModel::LightModel(const LedLayout& layout, ModelLedFiles& files)
-    : layout_(layout), files_(files), knows_leds_(!layout.discovers) {
+    : layout_(layout), files_(files), knows_leds_(!layout.discovers()) {
   known_maxima_.fill(layout_.max_brightness);
 }
 

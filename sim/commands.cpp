@@ -34,7 +34,7 @@ struct TourStep {
 
 // The steps and their statuses are those of every LED mode; only the broken file is the mode's.
 std::vector<TourStep> tour() {
-  const bool multicolor = kSimMode.column == testing::kMulticolor;
+  const bool multicolor = kSimMode.kind == led::LedKind::kMulticolor;
   return {
       {"The light service asks for the lights; the two it cannot drive are logged, once each, "
        "their names hidden as <private> by the privacy switch.",
@@ -160,7 +160,7 @@ int run_script(LineReader& in, const std::string& source, const Maxima& maxima, 
     out << "qorlight-sim: requests to the qorlight library on simulated LEDs in "
         << printable(*interactive_root) << '/' << kLedDirectory << " (the " << kSimMode.title
         << " LED mode"
-        << (kSimMode.discovers
+        << (kSimMode.has(led::kDiscover)
                 ? ", in which the library finds these LEDs at its first call that writes"
                 : "")
         << ").\nOne request a line; help lists them, quit or the end of input (Ctrl-D) ends.\n";

@@ -120,7 +120,7 @@ std::string unknown_maximum(std::string_view led, const LedTreeSnapshot& tree) {
 // blinks it at its maximum.
 bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& trigger = tree.file(led, "trigger");
-  return mode.column != testing::kSeparate && number_in(tree.file(led, "brightness")) == 0 &&
+  return mode.has(led::kTriggers) && number_in(tree.file(led, "brightness")) == 0 &&
          trigger.state == LedFile::State::kOrdinary && !trigger.cut &&
          value_text(trigger) == "timer";
 }
@@ -191,7 +191,7 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   if (!maximum_of(mode, tree, led)) {
     return unknown_state(unknown_maximum(led, tree));
   }
-  if (mode.column == testing::kTriggers) {
+  if (mode.kind == led::LedKind::kSeparate && mode.has(led::kTriggers)) {
     return triggered_state(tree, led);
   }
   const std::optional<int32_t> on_time = number_in(tree.file(led, "delay_on"));
@@ -250,8 +250,7 @@ void print_value(std::ostream& out, std::string_view attribute, const std::strin
 // A file of `mode` as its column shows it: where the kernel's triggers own the delay files, "-"
 // for one that the trigger does not offer.
 std::string shown_in_column(const LedMode& mode, const LedFile& file) {
-  return mode.column != testing::kSeparate && file.state == LedFile::State::kMissing ? "-"
-                                                                                     : shown(file);
+  return mode.has(led::kTriggers) && file.state == LedFile::State::kMissing ? "-" : shown(file);
 }
 
 // How an LED's line ends: its state, "unknown" when it cannot be told.
@@ -423,8 +422,8 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
 }
 
 void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch) {
-  const Light light = mode.column == testing::kMulticolor ? print_multicolor_led(out, mode, tree)
-                                                          : print_separate_leds(out, mode, tree);
+  const Light light = mode.kind == led::LedKind::kMulticolor ? print_multicolor_led(out, mode, tree)
+                                                             : print_separate_leds(out, mode, tree);
   const auto [red, green, blue] = light.rgb;
   out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
       << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase

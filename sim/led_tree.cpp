@@ -134,8 +134,7 @@ std::string example_led_file(const LedMode& mode) {
 
 bool written_by_library(const LedMode& mode, std::string_view name) {
   const std::string_view attribute = attribute_of(name);
-  return attribute != kMaxBrightness &&
-         (mode.column != testing::kSeparate || attribute != "trigger");
+  return attribute != kMaxBrightness && (mode.has(led::kTriggers) || attribute != "trigger");
 }
 
 bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {

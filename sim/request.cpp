@@ -55,7 +55,7 @@ std::size_t comment_start(std::string_view line) {
 
 // How a FILE names an LED file of this build: "CHANNEL/NAME such as green/delay_on".
 std::string led_file_form() {
-  return std::string(kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
+  return std::string(kSimMode.kind == led::LedKind::kMulticolor ? "LED" : "CHANNEL") +
          "/NAME such as " + example_led_file(kSimMode);
 }
 

@@ -3,7 +3,8 @@
 # Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
 # build's own mode and runs the tests of what follows the configured mode: the simulator's tests
 # (label sim), the shipped library on the real LED class paths (shipped_paths_test) and its exported
-# symbols (exported_symbols). Everything else tests every mode in every build. A row whose settings
+# symbols and contents (exported_symbols, library_contents). Everything else tests every mode in
+# every build. A row whose settings
 # are those of an earlier row (the discover build, tested in the table on two trees) is the same
 # build, made and tested once.
 # Prints each mode's pass counts; fails when a build or a test fails.
@@ -38,7 +39,7 @@ check_mode() {
   fi
   run_tests "$name" "$build" sim -L sim
   run_tests "$name" "$build" shipped -R '^ShippedPathsTest\.'
-  run_tests "$name" "$build" exports -R '^exported_symbols$'
+  run_tests "$name" "$build" library -R '^(exported_symbols|library_contents)$'
 }
 
 # Runs the tests of `build` that the ctest options after `what` select; `what` names its log.
@@ -62,13 +63,14 @@ cmake -DOUT="$modes" -P cmake/write_led_modes.cmake >/dev/null
 mapfile -t rows <"$modes"
 declare -A built_as
 for line in "${rows[@]}"; do
+  # The name, title, kind, flags and seeds, then the settings (qorlight_write_led_modes).
   IFS=$'\t' read -r -a row <<<"$line"
-  settings="${line#*$'\t'*$'\t'*$'\t'}"
+  settings="${line#*$'\t'*$'\t'*$'\t'*$'\t'*$'\t'}"
   if [ -n "${built_as[$settings]:-}" ]; then
     echo "--- ${row[0]}: the same settings as ${built_as[$settings]}: built and tested once, there"
     continue
   fi
   built_as[$settings]="${row[0]}"
-  [ "${row[0]}" = default ] || check_mode "${row[0]}" "${row[@]:3}"
+  [ "${row[0]}" = default ] || check_mode "${row[0]}" "${row[@]:5}"
 done
 exit "$failed"

@@ -306,8 +306,7 @@ class Harness {
   // delay_off exist only while the timer trigger is active.
   static bool comes_and_goes(const std::string& path) {
     const std::string attribute = fs::path(path).filename().string();
-    return kSimMode.column != testing::kSeparate &&
-           (attribute == "delay_on" || attribute == "delay_off");
+    return kSimMode.has(led::kTriggers) && (attribute == "delay_on" || attribute == "delay_off");
   }
 
   fs::path workspace_;

@@ -94,13 +94,13 @@ struct Candidate {
   std::vector<std::size_t> members;  // indexes into Discovery::devices
 
   auto order() const {
-    return std::make_tuple(rank, indicator.kind != Indicator::Kind::kMulticolor,
+    return std::make_tuple(rank, indicator.kind != LedKind::kMulticolor,
                            std::cref(indicator.devices.front()));
   }
 };
 
 std::string describe(const Indicator& indicator) {
-  if (indicator.kind == Indicator::Kind::kMulticolor) {
+  if (indicator.kind == LedKind::kMulticolor) {
     std::vector<std::string> colors;
     for (const Channel channel : indicator.multi_index) {
       colors.emplace_back(color_of_channel(channel));
@@ -143,7 +143,7 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
       device.reason = "its multi_index cannot be read: " + error_text(multi_index.error);
     } else if (multi_index.state == MultiIndex::State::kRead) {
       Indicator indicator;
-      indicator.kind = Indicator::Kind::kMulticolor;
+      indicator.kind = LedKind::kMulticolor;
       indicator.function = device.parts.function;
       indicator.devices = {device.name};
       if (rgb_multi_index(multi_index.colors, indicator.multi_index, device.reason)) {

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "light/led/led_kind.h"
+
 namespace qorlight::led {
 
 /// The three parts of an LED class device name. A name without ":" is a color alone; with one
@@ -86,8 +88,7 @@ struct LedDevice {
 
 /// The RGB indicator that discovery picked.
 struct Indicator {
-  enum class Kind { kSeparate, kMulticolor };
-  Kind kind = Kind::kSeparate;
+  LedKind kind = LedKind::kSeparate;
   std::string function;  ///< "status", "indicator", "charging" or "" (none)
   /// kSeparate: the red, green and blue devices; kMulticolor: the one device.
   std::vector<std::string> devices;
