@@ -146,7 +146,8 @@ TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
 // What a build that discovers its LEDs reads first in the process's first call that writes: the
 // listing of the LED class directory (its open, the read of its entries, the read of its end and
 // its close), then the multi_index of each device, in the order of their names: every device of
-// the mode's tree has a function that qualifies. Only a multicolor LED has the file.
+// the mode's tree has a function that qualifies. Only a multicolor LED has the file. Last, for the
+// LEDs it picked, in channel order, whether each has a trigger file.
 Calls discovery_reads() {
   if (!kMode.has(led::kDiscover)) {
     return {};
@@ -163,6 +164,10 @@ Calls discovery_reads() {
       content.pop_back();  // the newline, which strace shows escaped
       calls.insert(calls.end(), {"read " + content + "\\n", "read", "close"});
     }
+  }
+  const std::size_t picked = kMode.kind == led::LedKind::kMulticolor ? 1 : kMode.leds.size();
+  for (std::size_t device = 0; device < picked; ++device) {
+    calls.push_back("access " + testing::led_path(std::string(kMode.leds[device]) + "/trigger"));
   }
   return calls;
 }

@@ -75,12 +75,17 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     kept = led_file_path(class_dir, device, file);
     return kept.c_str();
   };
+  // An LED without a trigger file gets no trigger write.
+  const auto trigger = [&](std::size_t device) {
+    return indicator.has_trigger.at(device) ? path(indicator.devices.at(device), "trigger")
+                                            : nullptr;
+  };
   if (indicator.kind == LedKind::kMulticolor) {
     const std::string& device = indicator.devices.front();
     MulticolorTable& led = leds->multicolor;
     led.multi_intensity_file = path(device, "multi_intensity");
     led.led_file = path(device, "brightness");
-    led.trigger_file = path(device, "trigger");
+    led.trigger_file = trigger(0);
     led.delay_on_file = path(device, "delay_on");
     led.delay_off_file = path(device, "delay_off");
     led.max_brightness_file = path(device, "max_brightness");
@@ -95,7 +100,7 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     table.led_files.at(channel) = path(device, "brightness");
     table.delay_on_files.at(channel) = path(device, "delay_on");
     table.delay_off_files.at(channel) = path(device, "delay_off");
-    table.trigger_files.at(channel) = path(device, "trigger");
+    table.trigger_files.at(channel) = trigger(channel);
     table.max_brightness_files.at(channel) = path(device, "max_brightness");
   }
   return leds;

@@ -189,6 +189,11 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
   return candidates;
 }
 
+// Whether `file` of `device` is there, whatever it is.
+bool has_file(const std::string& class_dir, const std::string& device, std::string_view file) {
+  return ::access(led_file_path(class_dir, device, file).c_str(), F_OK) == 0;
+}
+
 }  // namespace
 
 LedName parse_led_name(std::string_view name) {
@@ -323,6 +328,10 @@ Discovery discover_indicator(const std::string& class_dir) {
     }
   }
   discovery.indicator = chosen.indicator;
+  for (std::size_t device = 0; device < chosen.indicator.devices.size(); ++device) {
+    discovery.indicator->has_trigger.at(device) =
+        has_file(class_dir, chosen.indicator.devices[device], "trigger");
+  }
   discovery.indicator->reason =
       describe(chosen.indicator) + " is the preferred of " + std::to_string(candidates.size()) +
       (candidates.size() == 1 ? " candidate" : " candidates") +

@@ -94,6 +94,9 @@ struct Indicator {
   std::vector<std::string> devices;
   /// The channel of each value of multi_intensity, in multi_index order (kMulticolor only).
   std::array<Channel, 3> multi_index{Channel::kRed, Channel::kGreen, Channel::kBlue};
+  /// Whether each of `devices`, in their order, has a trigger file: a kernel built without LED
+  /// triggers gives none.
+  std::array<bool, 3> has_trigger{};
   std::string reason;  ///< why it was picked: its kind, function and rank
 };
 
@@ -109,9 +112,9 @@ struct Discovery {
 
 /// Lists the LED class devices of `class_dir` ("/sys/class/leds") and picks the RGB indicator
 /// among them. Reads the directory and the multi_index files of the devices whose function
-/// qualifies, nothing else; follows the directory entries' own links (on sysfs each device is a
-/// link into /sys/devices) but no link in a file's place. Never fails: the outcome is in the
-/// result.
+/// qualifies, and looks whether each device of the indicator picked has a trigger file, nothing
+/// else; follows the directory entries' own links (on sysfs each device is a link into
+/// /sys/devices) but no link in a file's place. Never fails: the outcome is in the result.
 Discovery discover_indicator(const std::string& class_dir);
 
 /// The path of file `file` ("brightness") of LED class device `device` in `class_dir`.

@@ -32,9 +32,11 @@ inline bool write_brightness(const char* led_file, int32_t brightness) {
   return logged(write_int(led_file, brightness) == kStatusSuccess, "write led_file error");
 }
 
-/// `trigger` ("none", "timer") to a trigger file; true when it succeeded.
+/// `trigger` ("none", "timer") to the trigger file of an LED that has one; nothing, and true, for
+/// a null `trigger_file`: the LED has no trigger (a kernel built without LED triggers).
 inline bool select_trigger(const char* trigger_file, const char* trigger) {
-  return write_text_or_log(trigger_file, trigger, "write trigger_file error");
+  return trigger_file == nullptr ||
+         write_text_or_log(trigger_file, trigger, "write trigger_file error");
 }
 
 /// The blink's times to the delay files, the off time only after the on time was written; true

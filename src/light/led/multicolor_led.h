@@ -10,7 +10,8 @@
 //   kMaxBrightness    (static constexpr int32_t) the LED's maximum, or 0 where it is read
 //   multi_intensity_file, led_file, delay_on_file, delay_off_file
 //                     its multi_intensity, brightness, delay_on and delay_off file
-//   trigger_file      its trigger file
+//   trigger_file      its trigger file, null where it has none (a kernel built without LED
+//                     triggers)
 //   intensity_shifts  where each intensity of multi_intensity sits in a color 0x00RRGGBB, in the
 //                     device's multi_index order (16 for red, 8 for green, 0 for blue)
 //   max_brightness_file, maximum
@@ -96,10 +97,11 @@ bool show_color(Led& led, uint32_t color, const Flash& flash) {
 /// `set_brightness_and_delay` (led_control.h) on `led`. Writes, in this order, for a color that
 /// is not black: "none" to trigger, the levels of the three bytes on the LED's maximum
 /// (`level_of`) in multi_index order to multi_intensity ("255 0 128"), the maximum to brightness;
-/// then, when blinking, "timer" to trigger and the times to delay_on and delay_off. For black, 0 to
-/// brightness alone, which also ends any blinking. Where the table reads the maximum, it is read
-/// first, for a color that is not black. Stops at the first failed read or write and returns -1
-/// after logging that file's record, then "operate G_RGB_LED error"; else returns 0.
+/// then, when blinking, "timer" to trigger and the times to delay_on and delay_off. An LED without
+/// a trigger file gets the same writes but the triggers. For black, 0 to brightness alone, which
+/// also ends any blinking. Where the table reads the maximum, it is read first, for a color that
+/// is not black. Stops at the first failed read or write and returns -1 after logging that file's
+/// record, then "operate G_RGB_LED error"; else returns 0.
 template <typename Led>
 int32_t show_on_multicolor_led(Led& led, uint32_t color, const Flash& flash) {
   if (!multicolor_led_detail::show_color(led, color, flash)) {

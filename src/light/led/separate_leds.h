@@ -17,7 +17,8 @@
 //   kMaxBrightness    (static constexpr int32_t) every LED's maximum, or 0 where each LED's is read
 //   led_files, delay_on_files, delay_off_files
 //                     each LED's brightness, delay_on and delay_off file
-//   trigger_files     where kSelectsTriggers: each LED's trigger file
+//   trigger_files     where kSelectsTriggers: each LED's trigger file, null for an LED that has
+//                     none (a kernel built without LED triggers)
 //   max_brightness_files, maxima
 //                     where kMaxBrightness is 0: each LED's max_brightness file and `LedMaximum`
 // Every writer runs under the light lock (include/qorlight/light_obj.h).
@@ -97,8 +98,8 @@ bool maximum_of(Leds& leds, std::size_t led, int32_t& max) {
 ///   time to delay_on and the off time to delay_off;
 /// - LEDs that select triggers: for a brightness of at least 1, "none" to its trigger file, then
 ///   the brightness, then, when blinking, "timer" to the trigger file and the two times as above,
-///   so that the LED shows the new level from the moment the call returns. A brightness below 1
-///   is written alone.
+///   so that the LED shows the new level from the moment the call returns; an LED without a
+///   trigger file gets the same writes but the triggers. A brightness below 1 is written alone.
 /// Stops at the first failed write and returns -1 after logging that file's record (the records of
 /// `LightObj::turn_on_light`); -1 with "set bright control parameter err" for a channel other
 /// than 1, 2 and 3, writing nothing. Else returns 0.
