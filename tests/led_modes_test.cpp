@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,8 @@ namespace qorlight::testing {
 namespace {
 
 /// One closed write: the file and what it holds afterwards. For separate LEDs "R/", "G/" and "B/"
-/// stand for the mode's red, green and blue directories; for a multicolor LED the intensities are
-/// given by `intensities`.
+/// stand for the mode's red, green and blue directories; for a multicolor LED "M/" stands for its
+/// directory, and the intensities are given by `intensities`.
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
@@ -69,15 +70,14 @@ std::string intensities(int red, int green, int blue) {
   return text;
 }
 
-// `file` with a separate-LED placeholder resolved for this mode.
+// `file` with its placeholder resolved for this mode; a multicolor LED's one directory is each of
+// the mode's three.
 std::string resolve(const std::string& file) {
-  for (std::size_t led = 0; led < 3; ++led) {
-    const std::string placeholder = std::string(1, "RGB"[led]) + "/";
-    if (file.rfind(placeholder, 0) == 0) {
-      return kMode.leds[led] + file.substr(1);
-    }
+  const std::size_t led = std::string_view("RGBM").find(file.front());
+  if (file.size() < 2 || file[1] != '/' || led == std::string_view::npos) {
+    return file;
   }
-  return file;
+  return kMode.leds[led % 3] + file.substr(1);
 }
 
 class LedModeTest : public ::testing::Test {
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"B/trigger", "none"},
                {"B/brightness", "86"}}},
              {kMulticolor,
-              {{"rgb:status/trigger", "none"},
-               {"rgb:status/multi_intensity", intensities(18, 52, 86)},
-               {"rgb:status/brightness", "255"}}}}},
+              {{"M/trigger", "none"},
+               {"M/multi_intensity", intensities(18, 52, 86)},
+               {"M/brightness", "255"}}}}},
         RequestCase{"BlinkingWithADarkChannel",
                     [] { return turn_on(1, effect_of(0x120056, 1, 500, 250)); },
                     {{kSeparate,
@@ -173,12 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/delay_on", "500"},
                        {"B/delay_off", "250"}}},
                      {kMulticolor,
-                      {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", intensities(18, 0, 86)},
-                       {"rgb:status/brightness", "255"},
-                       {"rgb:status/trigger", "timer"},
-                       {"rgb:status/delay_on", "500"},
-                       {"rgb:status/delay_off", "250"}}}}},
+                      {{"M/trigger", "none"},
+                       {"M/multi_intensity", intensities(18, 0, 86)},
+                       {"M/brightness", "255"},
+                       {"M/trigger", "timer"},
+                       {"M/delay_on", "500"},
+                       {"M/delay_off", "250"}}}}},
         RequestCase{"BlinkingBlack",
                     [] { return turn_on(2, effect_of(0x000000, 2, 100, 100)); },
                     {{kSeparate,
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/delay_off", "100"}}},
                      {kSeparateTriggers,
                       {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
-                     {kMulticolor, {{"rgb:status/brightness", "0"}}}}},
+                     {kMulticolor, {{"M/brightness", "0"}}}}},
         RequestCase{
             "MultiColor",
             [] { return turn_on_multi(2, colors_of(0xFF8000)); },
@@ -205,16 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
                {"G/brightness", "128"},
                {"B/brightness", "0"}}},
              {kMulticolor,
-              {{"rgb:status/trigger", "none"},
-               {"rgb:status/multi_intensity", intensities(255, 128, 0)},
-               {"rgb:status/brightness", "255"}}}}},
+              {{"M/trigger", "none"},
+               {"M/multi_intensity", intensities(255, 128, 0)},
+               {"M/brightness", "255"}}}}},
         RequestCase{
             "TurnOff",
             [] { return turn_off(1); },
             {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
              {kSeparateTriggers,
               {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
-             {kMulticolor, {{"rgb:status/brightness", "0"}}}}},
+             {kMulticolor, {{"M/brightness", "0"}}}}},
         // After a blink a steady color selects no trigger for the channels it lights.
         RequestCase{
             "SteadyAfterABlink",
@@ -226,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"G/brightness", "255"},
                {"B/brightness", "0"}}},
              {kMulticolor,
-              {{"rgb:status/trigger", "none"},
-               {"rgb:status/multi_intensity", intensities(0, 255, 0)},
-               {"rgb:status/brightness", "255"}}}},
+              {{"M/trigger", "none"},
+               {"M/multi_intensity", intensities(0, 255, 0)},
+               {"M/brightness", "255"}}}},
             [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
         // The turn-off writes no trigger, whatever the blink left in it.
         RequestCase{
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
              {kSeparateTriggers,
               {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
-             {kMulticolor, {{"rgb:status/brightness", "0"}}}},
+             {kMulticolor, {{"M/brightness", "0"}}}},
             [] { return turn_on(2, effect_of(0x102030, 2, 50, 50)); }}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
@@ -282,8 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{kSeparate, {"R/brightness", {{kError, "write led_file error"}, kRedFailed}, {}}},
              {kSeparateTriggers,
               {"R/trigger", {{kError, "write trigger_file error"}, kRedFailed}, {}}},
-             {kMulticolor,
-              {"rgb:status/trigger", {{kError, "write trigger_file error"}, kRgbFailed}, {}}}}},
+             {kMulticolor, {"M/trigger", {{kError, "write trigger_file error"}, kRgbFailed}, {}}}}},
         FaultCase{"Brightness",
                   blink_cyan,
                   {{kSeparate,
@@ -295,10 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{kError, "write led_file error"}, kGreenFailed},
                      {{"R/brightness", "0"}, {"G/trigger", "none"}}}},
                    {kMulticolor,
-                    {"rgb:status/brightness",
+                    {"M/brightness",
                      {{kError, "write led_file error"}, kRgbFailed},
-                     {{"rgb:status/trigger", "none"},
-                      {"rgb:status/multi_intensity", intensities(0, 255, 255)}}}}}},
+                     {{"M/trigger", "none"}, {"M/multi_intensity", intensities(0, 255, 255)}}}}}},
         FaultCase{"DelayOn",
                   blink_cyan,
                   {{kSeparate,
@@ -316,12 +314,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"G/brightness", "255"},
                       {"G/trigger", "timer"}}}},
                    {kMulticolor,
-                    {"rgb:status/delay_on",
+                    {"M/delay_on",
                      {{kError, "write delay_on_file error"}, kRgbFailed},
-                     {{"rgb:status/trigger", "none"},
-                      {"rgb:status/multi_intensity", intensities(0, 255, 255)},
-                      {"rgb:status/brightness", "255"},
-                      {"rgb:status/trigger", "timer"}}}}}},
+                     {{"M/trigger", "none"},
+                      {"M/multi_intensity", intensities(0, 255, 255)},
+                      {"M/brightness", "255"},
+                      {"M/trigger", "timer"}}}}}},
         FaultCase{"LastFile",
                   blink_grey,
                   {{kSeparate,
@@ -353,13 +351,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"B/trigger", "timer"},
                       {"B/delay_on", "7"}}}},
                    {kMulticolor,
-                    {"rgb:status/delay_off",
+                    {"M/delay_off",
                      {{kError, "write delay_off_file error"}, kRgbFailed},
-                     {{"rgb:status/trigger", "none"},
-                      {"rgb:status/multi_intensity", intensities(16, 32, 48)},
-                      {"rgb:status/brightness", "255"},
-                      {"rgb:status/trigger", "timer"},
-                      {"rgb:status/delay_on", "7"}}}}}},
+                     {{"M/trigger", "none"},
+                      {"M/multi_intensity", intensities(16, 32, 48)},
+                      {"M/brightness", "255"},
+                      {"M/trigger", "timer"},
+                      {"M/delay_on", "7"}}}}}},
         FaultCase{"MultiIntensity",
                   [] { return turn_on_multi(1, colors_of(0x00FF00)); },
                   {{kSeparate,
@@ -371,21 +369,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
                      {{"R/brightness", "0"}, {"G/trigger", "none"}, {"G/brightness", "255"}}}},
                    {kMulticolor,
-                    {"rgb:status/multi_intensity",
+                    {"M/multi_intensity",
                      {{kError, "write multi_intensity_file error"}, kRgbFailed, kMultiFailed},
-                     {{"rgb:status/trigger", "none"}}}}}},
-        FaultCase{
-            "TurnOff",
-            [] { return turn_off(2); },
-            {{kSeparate,
-              {"R/brightness",
-               {{kError, "write led_file error"}},
-               {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
-             {kSeparateTriggers,
-              {"R/brightness",
-               {{kError, "write led_file error"}},
-               {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
-             {kMulticolor, {"rgb:status/brightness", {{kError, "write led_file error"}}, {}}}}}),
+                     {{"M/trigger", "none"}}}}}},
+        FaultCase{"TurnOff",
+                  [] { return turn_off(2); },
+                  {{kSeparate,
+                    {"R/brightness",
+                     {{kError, "write led_file error"}},
+                     {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
+                   {kSeparateTriggers,
+                    {"R/brightness",
+                     {{kError, "write led_file error"}},
+                     {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
+                   {kMulticolor, {"M/brightness", {{kError, "write led_file error"}}, {}}}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A FIFO without a reader in place of any file of the mode: opening it to write would wait for a
