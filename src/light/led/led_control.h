@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The LED writer: what the light operations call to show a color or to darken the LEDs. Each
-// build has one, chosen at configure time (cmake/QorlightLedMode.cmake): three separate LED class
-// devices it names (fixed_separate_leds.cpp), one multicolor LED class device it names
-// (fixed_multicolor_led.cpp), or whichever of the two it discovers (discovered_leds.cpp). Each
-// runs on the caller's thread under the light lock (include/qorlight/light_obj.h).
+// build has one, chosen at configure time (cmake/QorlightLedMode.cmake): for three separate LED
+// class devices or one multicolor LED class device that it names, the writer of their kind on the
+// build's table of constants (fixed_leds.cpp), or for whichever of the two it discovers, on the
+// table that discovery fills in (discovered_leds.cpp). It runs on the caller's thread under the
+// light lock (include/qorlight/light_obj.h).
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_CONTROL_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_CONTROL_H
 

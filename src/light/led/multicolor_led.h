@@ -2,7 +2,7 @@
 // Driving one multicolor LED class device: the color goes to multi_intensity, one intensity per
 // sub-LED, and brightness scales them all, so a whole color is one update of one device. As for
 // separate LEDs (separate_leds.h), the writers are templates on the LED's table: the build's own,
-// a table of constants (led_files.h, fixed_multicolor_led.cpp), or the one discovery found
+// a table of constants (led_files.h, fixed_leds.cpp), or the one discovery found
 // (discovered_leds.cpp).
 //
 // A table `Led` has:

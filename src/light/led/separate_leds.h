@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Driving three separate LED class devices, red, green and blue, one channel at a time. The
 // writers are templates on the table of the LEDs they drive, so that one set of code serves the
-// build's own LEDs, a table of constants (led_files.h, fixed_separate_leds.cpp), and the ones
+// build's own LEDs, a table of constants (led_files.h, fixed_leds.cpp), and the ones
 // discovery found, a table filled in at run time (discovered_leds.cpp). The compiler drops what a
 // table of constants rules out: a build that selects no trigger holds no trigger write, and one
 // that fixes the maximum no read.
