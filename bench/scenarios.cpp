@@ -5,6 +5,7 @@
 
 #include "led_tree/led_modes.h"
 #include "led_tree/led_tree.h"
+#include "light/led/flash.h"
 #include "qorlight/qorlight.h"
 #include "write_plan.h"
 
@@ -49,11 +50,12 @@ const std::vector<Scenario>& scenarios() {
     // LEDs finds the mode's, whatever the program's working directory holds.
     const testing::LedTree tree(kMode, testing::tmpfs_directory());
     return std::vector<Scenario>{
-        {"turn_on_steady", turn_on_steady, kStatusSuccess, planned_color_writes(kColor, 0, 0)},
+        {"turn_on_steady", turn_on_steady, kStatusSuccess,
+         planned_color_writes(kColor, led::flash_of(kSteady))},
         {"turn_on_blinking", turn_on_blinking, kStatusSuccess,
-         planned_color_writes(kColor, kBlinking.on_time, kBlinking.off_time)},
+         planned_color_writes(kColor, led::flash_of(kBlinking))},
         {"turn_on_multi", turn_on_multi_one_color, kStatusSuccess,
-         planned_color_writes(kColor, 0, 0)},
+         planned_color_writes(kColor, led::flash_of(kSteady))},
         {"turn_off", turn_off_battery, kStatusSuccess, planned_off_writes()},
         {"get_info", get_info_reserved, kStatusSuccess, {}},
         {"turn_on_refused", turn_on_refused, kStatusLightNotSupported, {}},

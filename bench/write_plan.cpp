@@ -30,26 +30,20 @@ std::vector<LedWrite> recorded(Writer writer) {
 
 }  // namespace
 
-std::vector<LedWrite> planned_color_writes(const QorLightColor& color, int32_t on_time,
-                                           int32_t off_time) {
+std::vector<LedWrite> planned_color_writes(const QorLightColor& color, const led::Flash& flash) {
   const ColorValue& value = color.color_value;
   const uint32_t rgb = (uint32_t{value.red} << 16) | (uint32_t{value.green} << 8) | value.blue;
-  return recorded([&] { return led::set_brightness_and_delay(rgb, on_time, off_time); });
+  return recorded([&] { return led::set_brightness_and_delay(rgb, flash); });
 }
 
 std::vector<LedWrite> planned_off_writes() { return recorded(led::turn_off_leds); }
 
 }  // namespace bench
 
-// The library's only calls that reach the file system (led_file.cpp), which the writer and its
-// logged writes are linked with here instead: each write records itself and succeeds, and a
-// maximum read finds that of the benchmark's LED trees, 255 (led_tree.h).
+// The library's writes of LED files (led_file.cpp), which the writer and its logged writes are
+// linked with here instead: each write records itself and succeeds. A writer that reads its
+// LEDs' maxima reads those of the plans' LED tree.
 namespace led {
-
-int32_t read_max_brightness(const char* /*path*/, int32_t& max) {
-  max = 255;
-  return kStatusSuccess;
-}
 
 int32_t write_text(const char* path, std::string_view text) {
   bench::recording->push_back({path, std::string(text)});

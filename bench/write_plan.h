@@ -10,15 +10,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "light/led/flash.h"
 #include "qorlight/types.h"
 #include "scenarios.h"
 
 namespace qorlight::bench {
 
-/// What showing `color` writes, in order: blinking when the times blink, else steady, as the
-/// library's turn-on passes them to its writer (steady with both times 0). Not thread-safe.
-std::vector<LedWrite> planned_color_writes(const QorLightColor& color, int32_t on_time,
-                                           int32_t off_time);
+/// What showing `color` with `flash` writes, in order. Not thread-safe.
+std::vector<LedWrite> planned_color_writes(const QorLightColor& color, const led::Flash& flash);
 
 /// What darkening the LEDs writes, in order. Not thread-safe.
 std::vector<LedWrite> planned_off_writes();

@@ -1,16 +1,17 @@
 # SPDX-License-Identifier: MIT
-# The LED modes: which LED class devices the library drives and how it writes them.
-#
-#   separate LEDs (default)   three LED class devices, QORLIGHT_LED_RED/GREEN/BLUE, each with
-#                             brightness, delay_on, delay_off (and trigger with
-#                             QORLIGHT_LED_TRIGGERS)
-#   multicolor LED            one multicolor LED class device, QORLIGHT_LED_MULTICOLOR, with
-#                             multi_intensity in QORLIGHT_LED_MULTICOLOR_INDEX order, brightness,
-#                             trigger, delay_on, delay_off
-#   discovered LEDs           QORLIGHT_LED_DISCOVER: whichever RGB indicator the library finds
-#                             under /sys/class/leds at its first call that writes, three separate
-#                             LEDs written trigger-aware or one multicolor LED, for one build that
-#                             serves boards of either kind (src/light/led/led_discovery.h)
+# The LED modes: which LED class devices the library drives and how it writes them, in the words
+# that src/light/led/led_kind.h gives C++. A mode's kind is what its LEDs are:
+#   separate     three LED class devices, QORLIGHT_LED_RED/GREEN/BLUE, each with brightness,
+#                delay_on, delay_off
+#   multicolor   one multicolor LED class device, QORLIGHT_LED_MULTICOLOR, with multi_intensity in
+#                QORLIGHT_LED_MULTICOLOR_INDEX order, brightness, trigger, delay_on, delay_off
+# and its flags are the choices beside it:
+#   triggers     each LED it lights gets its kernel trigger too: separate LEDs with
+#                QORLIGHT_LED_TRIGGERS, a multicolor LED always
+#   discover     QORLIGHT_LED_DISCOVER: whichever RGB indicator the library finds under
+#                /sys/class/leds at its first call that writes, three separate LEDs written
+#                trigger-aware or one multicolor LED, for one build that serves boards of either
+#                kind (src/light/led/led_discovery.h)
 #
 # In either, QORLIGHT_LED_MAX_BRIGHTNESS says what each LED's max_brightness is: "auto" reads it
 # from the LED's max_brightness file at run time, a number fixes it for every LED of the build.
@@ -135,6 +136,9 @@ function(qorlight_c_string out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The fields of a recorded mode (qorlight_led_mode below).
+set(QORLIGHT_LED_MODE_FIELDS KIND FLAGS LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
+
 # Records the LED mode `NAME`, after checking it:
 #   qorlight_led_mode(NAME <name> SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF
 #                     [MAX_BRIGHTNESS auto|<number>])
@@ -144,16 +148,18 @@ endfunction()
 # the name by default); SETTINGS says that its parts are the cache settings above, which an error
 # then names. DISCOVER makes it a mode that finds its LEDs at run time: its LEDs are then those
 # that the tests' LED trees hold and that discovery must find there, written trigger-aware when
-# separate, with every maximum read (auto). A recorded mode has
-#   QORLIGHT_LED_MODE_<name>_WRITER   separate, triggers or multicolor: how its LEDs are written
-#   QORLIGHT_LED_MODE_<name>_DISCOVER TRUE when it finds its LEDs at run time, else FALSE
-#   QORLIGHT_LED_MODE_<name>_LEDS     the red, green and blue devices (a multicolor one thrice)
-#   QORLIGHT_LED_MODE_<name>_INDEX    the colors in multi_intensity order (red green blue for
-#                                     separate LEDs)
-#   QORLIGHT_LED_MODE_<name>_MAX_BRIGHTNESS  auto or the number (see QORLIGHT_LED_MAX_BRIGHTNESS)
-#   QORLIGHT_LED_MODE_<name>_OPTIONS  the -D settings that make it a build's own mode
-#   QORLIGHT_LED_MODE_<name>_TITLE
-# as global properties; the rows' names are the global property QORLIGHT_LED_MODES.
+# separate, with every maximum read (auto). A recorded mode has these fields
+# (QORLIGHT_LED_MODE_FIELDS), in the words of src/light/led/led_kind.h:
+#   KIND            separate or multicolor: what its LEDs are
+#   FLAGS           the list of its choices: triggers (TRIGGERS ON, and every multicolor LED),
+#                   discover (DISCOVER)
+#   LEDS            the red, green and blue devices (a multicolor one thrice)
+#   INDEX           the colors in multi_intensity order (red green blue for separate LEDs)
+#   MAX_BRIGHTNESS  auto or the number (see QORLIGHT_LED_MAX_BRIGHTNESS)
+#   OPTIONS         the -D settings that make it a build's own mode
+#   TITLE
+# as global properties QORLIGHT_LED_MODE_<name>_<field> (qorlight_get_led_mode reads them); the
+# rows' names are the global property QORLIGHT_LED_MODES.
 function(qorlight_led_mode)
   cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE;DISCOVER"
                         "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX;MAX_BRIGHTNESS" "LEDS")
@@ -185,6 +191,7 @@ function(qorlight_led_mode)
     endif()
     set(mode_MAX_BRIGHTNESS auto)
   endif()
+  set(flags "")
   if(mode_SEPARATE)
     list(LENGTH mode_LEDS count)
     if(NOT count EQUAL 3)
@@ -207,10 +214,9 @@ function(qorlight_led_mode)
     if(mode_LEDS STREQUAL "red;green;blue" AND NOT mode_TRIGGERS)
       set(stock TRUE)
     endif()
+    set(kind separate)
     if(mode_TRIGGERS)
-      set(writer triggers)
-    else()
-      set(writer separate)
+      list(APPEND flags triggers)
     endif()
     set(index red green blue)
     set(setting_QORLIGHT_LED_RED "${red}")
@@ -222,7 +228,9 @@ function(qorlight_led_mode)
   else()
     qorlight_check_led_name("${multicolor_variable}" "${mode_MULTICOLOR}")
     qorlight_check_multi_index(index "${index_variable}" "${mode_INDEX}")
-    set(writer multicolor)
+    # A multicolor LED's writer always selects its trigger.
+    set(kind multicolor)
+    list(APPEND flags triggers)
     set(stock FALSE)
     set(mode_LEDS "${mode_MULTICOLOR}" "${mode_MULTICOLOR}" "${mode_MULTICOLOR}")
     set(setting_QORLIGHT_LED_MULTICOLOR "${mode_MULTICOLOR}")
@@ -240,9 +248,7 @@ function(qorlight_led_mode)
       unset(setting_${setting})
     endforeach()
     set(setting_QORLIGHT_LED_DISCOVER ON)
-    set(discover TRUE)
-  else()
-    set(discover FALSE)
+    list(APPEND flags discover)
   endif()
   # Every setting is given, its default where the mode has none, so that a build directory
   # configured before in another mode keeps nothing of it.
@@ -256,11 +262,10 @@ function(qorlight_led_mode)
     endif()
   endforeach()
 
-  foreach(field WRITER DISCOVER LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
+  set(leds "${mode_LEDS}")
+  set(title "${mode_TITLE}")
+  foreach(field IN LISTS QORLIGHT_LED_MODE_FIELDS)
     string(TOLOWER ${field} variable)
-    if(field STREQUAL "LEDS" OR field STREQUAL "TITLE")
-      set(variable mode_${field})
-    endif()
     set_property(GLOBAL PROPERTY QORLIGHT_LED_MODE_${mode_NAME}_${field} "${${variable}}")
   endforeach()
   if(mode_ROW)
@@ -268,58 +273,132 @@ function(qorlight_led_mode)
   endif()
 endfunction()
 
-# Sets `out` to the field `field` (WRITER, DISCOVER, LEDS, INDEX, OPTIONS, TITLE) of the recorded
-# mode.
+# Sets `out` to the field `field` (one of QORLIGHT_LED_MODE_FIELDS) of the recorded mode.
 function(qorlight_led_mode_field out mode field)
   get_property(value GLOBAL PROPERTY QORLIGHT_LED_MODE_${mode}_${field})
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# Sets mode_<field> in the caller's scope (mode_kind, mode_flags, mode_leds, ...) to each field of
+# the recorded mode `mode`, and mode_name to `mode`.
+function(qorlight_get_led_mode mode)
+  foreach(field IN LISTS QORLIGHT_LED_MODE_FIELDS)
+    string(TOLOWER ${field} variable)
+    qorlight_led_mode_field(value ${mode} ${field})
+    set(mode_${variable} "${value}" PARENT_SCOPE)
+  endforeach()
+  set(mode_name "${mode}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to a word of the modes' vocabulary ("multicolor", "triggers") as its C++ constant
+# has it (kMulticolor, kTriggers: src/light/led/led_kind.h).
+function(qorlight_led_cxx_word out word)
+  string(SUBSTRING "${word}" 0 1 first)
+  string(SUBSTRING "${word}" 1 -1 rest)
+  string(TOUPPER "${first}" first)
+  set(${out} "k${first}${rest}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the flags `flags` (a list of words) as a C++ LedFlags expression ("0" for none).
+function(qorlight_led_cxx_flags out flags)
+  set(terms "")
+  foreach(flag IN LISTS flags)
+    qorlight_led_cxx_word(constant ${flag})
+    list(APPEND terms "led::${constant}")
+  endforeach()
+  if(terms STREQUAL "")
+    set(terms 0)
+  endif()
+  list(JOIN terms " | " text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the C++ members of a table of `files` (LED class file names, "brightness") of the
+# devices `devices` under `led_root`: for several devices one array member per file, named after
+# it ("delay_on_files"; "led_files" for brightness), else one pointer member ("delay_on_file").
+function(qorlight_led_file_members out led_root devices files)
+  list(LENGTH devices count)
+  set(members "")
+  foreach(file IN LISTS files)
+    set(name "${file}")
+    if(file STREQUAL "brightness")
+      set(name led)
+    endif()
+    set(paths "")
+    foreach(device IN LISTS devices)
+      qorlight_c_string(path "${led_root}/${device}/${file}")
+      list(APPEND paths "\"${path}\"")
+    endforeach()
+    list(JOIN paths ",\n      " paths)
+    if(count EQUAL 1)
+      string(APPEND members "  static constexpr const char* ${name}_file =\n      ${paths};\n")
+    else()
+      string(APPEND members
+             "  static constexpr std::array<const char*, ${count}> ${name}_files = {\n      ${paths}};\n")
+    endif()
+  endforeach()
+  set(${out} "${members}" PARENT_SCOPE)
+endfunction()
+
 # Generates `header`, the LED file table of the recorded mode `mode` for LED class devices under
-# `led_root`, and sets `out_writer` to the sources of the LED writer that goes with it (relative to
-# src/).
-function(qorlight_generate_led_files header out_writer led_root mode)
-  qorlight_led_mode_field(writer ${mode} WRITER)
-  qorlight_led_mode_field(discover ${mode} DISCOVER)
-  qorlight_led_mode_field(leds ${mode} LEDS)
-  qorlight_led_mode_field(index ${mode} INDEX)
-  qorlight_led_mode_field(max_brightness ${mode} MAX_BRIGHTNESS)
-  qorlight_max_brightness_value(QORLIGHT_LED_MAX_BRIGHTNESS_VALUE "${max_brightness}")
+# `led_root`, and sets `out_sources` to the sources that go with it (relative to src/): the
+# LED writer of the mode, and the reading of the maxima where the mode reads them (led_maximum.cpp),
+# so that a build that fixes its maximum holds no code that reads one.
+function(qorlight_generate_led_files header out_sources led_root mode)
+  qorlight_get_led_mode(${mode})
   qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
-  if(discover)
+  if("discover" IN_LIST mode_flags)
     configure_file("${PROJECT_SOURCE_DIR}/src/light/led/discovered_led_files.h.in" "${header}"
                    @ONLY)
-    set(${out_writer} light/led/discovered_leds.cpp light/led/led_discovery.cpp
-        light/led/separate_leds.cpp light/led/multicolor_led.cpp PARENT_SCOPE)
-  elseif(writer STREQUAL "multicolor")
-    list(GET leds 0 device)
-    qorlight_c_string(QORLIGHT_LED_MULTICOLOR_NAME "${device}")
+    set(${out_sources} light/led/discovered_leds.cpp light/led/led_discovery.cpp
+        light/led/led_maximum.cpp PARENT_SCOPE)
+    return()
+  endif()
+
+  qorlight_led_cxx_word(kind ${mode_kind})
+  set(QORLIGHT_LED_KIND "LedKind::${kind}")
+  qorlight_max_brightness_value(max "${mode_max_brightness}")
+  set(members "  static constexpr int32_t kMaxBrightness = ${max};\n")
+  if(mode_kind STREQUAL "multicolor")
+    set(QORLIGHT_LED_WRITER_HEADER multicolor_led.h)
+    list(GET mode_leds 0 devices)
+    set(files multi_intensity brightness trigger delay_on delay_off)
     set(shift_of_red 16)
     set(shift_of_green 8)
     set(shift_of_blue 0)
     set(shifts "")
-    foreach(color IN LISTS index)
+    foreach(color IN LISTS mode_index)
       list(APPEND shifts ${shift_of_${color}})
     endforeach()
-    list(JOIN shifts ", " QORLIGHT_INTENSITY_SHIFTS)
-    list(JOIN index " " QORLIGHT_LED_MULTICOLOR_INDEX_TEXT)
-    configure_file("${PROJECT_SOURCE_DIR}/src/light/led/multicolor_led_files.h.in" "${header}"
-                   @ONLY)
-    set(${out_writer} light/led/fixed_multicolor_led.cpp light/led/multicolor_led.cpp PARENT_SCOPE)
+    list(JOIN shifts ", " shifts)
+    list(JOIN mode_index " " index)
+    string(APPEND members "  // multi_index \"${index}\"\n"
+           "  static constexpr std::array<unsigned, 3> intensity_shifts = {${shifts}};\n")
+    set(maximum "  LedMaximum maximum{};\n")
   else()
-    foreach(color RED GREEN BLUE)
-      list(POP_FRONT leds name)
-      qorlight_c_string(QORLIGHT_LED_${color}_NAME "${name}")
-    endforeach()
-    if(writer STREQUAL "triggers")
-      set(QORLIGHT_SELECTS_TRIGGER true)
+    set(QORLIGHT_LED_WRITER_HEADER separate_leds.h)
+    set(devices "${mode_leds}")
+    set(files brightness delay_on delay_off)
+    if("triggers" IN_LIST mode_flags)
+      set(selects true)
+      list(APPEND files trigger)
     else()
-      set(QORLIGHT_SELECTS_TRIGGER false)
+      set(selects false)
     endif()
-    configure_file("${PROJECT_SOURCE_DIR}/src/light/led/separate_led_files.h.in" "${header}"
-                   @ONLY)
-    set(${out_writer} light/led/fixed_separate_leds.cpp light/led/separate_leds.cpp PARENT_SCOPE)
+    string(APPEND members "  static constexpr bool kSelectsTriggers = ${selects};\n")
+    set(maximum "  std::array<LedMaximum, 3> maxima{};\n")
   endif()
+  set(sources light/led/fixed_leds.cpp)
+  if(mode_max_brightness STREQUAL "auto")
+    list(APPEND files max_brightness)
+    list(APPEND sources light/led/led_maximum.cpp)
+  else()
+    set(maximum "")
+  endif()
+  qorlight_led_file_members(file_members "${led_root}" "${devices}" "${files}")
+  set(QORLIGHT_LED_TABLE_MEMBERS "${members}${file_members}${maximum}")
+  configure_file("${PROJECT_SOURCE_DIR}/src/light/led/fixed_led_files.h.in" "${header}" @ONLY)
+  set(${out_sources} ${sources} PARENT_SCOPE)
 endfunction()
 
 # Sets `out` to a max_brightness field as C++ has it: the number, or 0 for auto.
@@ -334,31 +413,42 @@ endfunction()
 # Sets `out` to the recorded mode `mode` as the initializer of a C++ `testing::LedMode`
 # (devtools/led_tree/led_modes.h).
 function(qorlight_led_mode_initializer out mode)
-  qorlight_led_mode_field(writer ${mode} WRITER)
-  qorlight_led_mode_field(leds ${mode} LEDS)
-  qorlight_led_mode_field(index ${mode} INDEX)
-  qorlight_led_mode_field(title ${mode} TITLE)
-  qorlight_led_mode_field(discover ${mode} DISCOVER)
-  qorlight_led_mode_field(max_brightness ${mode} MAX_BRIGHTNESS)
-  qorlight_max_brightness_value(max_brightness "${max_brightness}")
-  if(discover)
-    set(discovers true)
-  else()
-    set(discovers false)
-  endif()
-  set(column_of_separate kSeparate)
-  set(column_of_triggers kTriggers)
-  set(column_of_multicolor kMulticolor)
+  qorlight_get_led_mode(${mode})
+  qorlight_max_brightness_value(max_brightness "${mode_max_brightness}")
+  qorlight_led_cxx_word(kind ${mode_kind})
+  qorlight_led_cxx_flags(flags "${mode_flags}")
   set(quoted "")
-  foreach(led IN LISTS leds)
+  foreach(led IN LISTS mode_leds)
     qorlight_c_string(led "${led}")
     list(APPEND quoted "\"${led}\"")
   endforeach()
   list(JOIN quoted ", " leds_text)
-  list(JOIN index "\", \"" index_text)
-  qorlight_c_string(title "${title}")
-  set(${out} "{\"${mode}\", \"${title}\", ${column_of_${writer}}, {${leds_text}}, {\"${index_text}\"}, ${max_brightness}, ${discovers}}"
+  list(JOIN mode_index "\", \"" index_text)
+  qorlight_c_string(title "${mode_title}")
+  set(${out} "{\"${mode}\", \"${title}\", led::LedKind::${kind}, ${flags}, {${leds_text}}, {\"${index_text}\"}, ${max_brightness}}"
       PARENT_SCOPE)
+endfunction()
+
+# The fuzzer's seed corpora (fuzz/corpus/), kept by the words of a mode: "any" for every mode,
+# the kind ("separate"), and the kind with one flag ("separate+triggers", "multicolor+discover").
+set(QORLIGHT_FUZZ_CORPUS_DIR "${CMAKE_CURRENT_LIST_DIR}/../fuzz/corpus")
+cmake_path(NORMAL_PATH QORLIGHT_FUZZ_CORPUS_DIR)
+
+# Sets `out` to the seed corpus directories of the recorded mode `mode`, those of its words that
+# fuzz/corpus/ holds, by their names ("any;separate;separate+triggers").
+function(qorlight_led_mode_seeds out mode)
+  qorlight_get_led_mode(${mode})
+  set(candidates any ${mode_kind})
+  foreach(flag IN LISTS mode_flags)
+    list(APPEND candidates "${mode_kind}+${flag}")
+  endforeach()
+  set(seeds "")
+  foreach(candidate IN LISTS candidates)
+    if(IS_DIRECTORY "${QORLIGHT_FUZZ_CORPUS_DIR}/${candidate}")
+      list(APPEND seeds "${candidate}")
+    endif()
+  endforeach()
+  set(${out} "${seeds}" PARENT_SCOPE)
 endfunction()
 
 # The build's own mode, derived once from the settings, as the mode "configured". A wrong setting
@@ -429,7 +519,8 @@ endif()
 set(QORLIGHT_LED_MODE_LAST "${QORLIGHT_LED_MODE_DESCRIPTION}" CACHE INTERNAL "")
 
 # The table of LED modes that every build tests. A row's name names its objects target
-# (qorlight_objects_<name>), its programs and its corpus (fuzz/corpus/<name>). The named and
+# (qorlight_objects_<name>) and its programs; its kind and flags name its seed corpora
+# (qorlight_led_mode_seeds). The named and
 # multicolor rows use the names of a typical device tree, and the multicolor row's index is not
 # in color order, so that the order of the intensities is really tested.
 qorlight_led_mode(ROW NAME default SEPARATE LEDS red green blue TRIGGERS OFF)
@@ -449,21 +540,23 @@ qorlight_led_mode(ROW NAME discover_multicolor TITLE "discover, finding a multic
 get_property(QORLIGHT_LED_MODES GLOBAL PROPERTY QORLIGHT_LED_MODES)
 
 # Writes the table to `file` for the scripts (the CI stages, the kernel VM runner): a line per
-# mode, its fields separated by tabs: the name, the title, the writer (separate, triggers or
-# multicolor; discover for a mode that finds its LEDs), then each -D setting that makes it a
+# mode, its fields separated by tabs: the name, the title, the kind (separate or multicolor), the
+# flags joined by "," ("triggers,discover"; "-" for none), the seed corpus directories under
+# fuzz/corpus joined by "," (qorlight_led_mode_seeds), then each -D setting that makes it a
 # build's own mode.
 function(qorlight_write_led_modes file)
   set(text "")
   foreach(mode IN LISTS QORLIGHT_LED_MODES)
-    qorlight_led_mode_field(title ${mode} TITLE)
-    qorlight_led_mode_field(writer ${mode} WRITER)
-    qorlight_led_mode_field(discover ${mode} DISCOVER)
-    if(discover)
-      set(writer discover)
+    qorlight_get_led_mode(${mode})
+    qorlight_led_mode_seeds(seeds ${mode})
+    set(flags "${mode_flags}")
+    if(flags STREQUAL "")
+      set(flags "-")
     endif()
-    qorlight_led_mode_field(options ${mode} OPTIONS)
-    list(JOIN options "\t" options)
-    string(APPEND text "${mode}\t${title}\t${writer}\t${options}\n")
+    list(JOIN flags "," flags)
+    list(JOIN seeds "," seeds)
+    list(JOIN mode_options "\t" options)
+    string(APPEND text "${mode}\t${mode_title}\t${mode_kind}\t${flags}\t${seeds}\t${options}\n")
   endforeach()
   file(WRITE "${file}" "${text}")
 endfunction()

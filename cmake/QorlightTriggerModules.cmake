@@ -6,15 +6,15 @@
 include_guard(GLOBAL)
 include(QorlightLedMode)
 
-# Sets `out` to TRUE when the configured LED mode selects a trigger before its writes (trigger-
-# aware separate LEDs, a multicolor LED, a discovering build), else FALSE: the stock separate
-# LEDs write no trigger. The one place that asks the mode this.
+# Sets `out` to TRUE when the configured LED mode selects a trigger before its writes (its flag
+# "triggers": trigger-aware separate LEDs, a multicolor LED, a discovering build), else FALSE.
+# The one place that asks the mode this.
 function(qorlight_configured_mode_selects_triggers out)
-  qorlight_led_mode_field(writer configured WRITER)
-  if(writer STREQUAL "separate")
-    set(${out} FALSE PARENT_SCOPE)
-  else()
+  qorlight_led_mode_field(flags configured FLAGS)
+  if("triggers" IN_LIST flags)
     set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
   endif()
 endfunction()
 

@@ -51,15 +51,21 @@ constexpr const char* kFreshMulticolorMaximum = "248\n";
 }  // namespace
 
 LedLayout layout_of(const testing::LedMode& mode) {
-  if (mode.column != testing::kMulticolor) {
-    return {mode.name, mode.column,    3,         mode.leds,           kSeparateFailures,
-            15,        kSeparateFiles, {0, 1, 2}, mode.max_brightness, mode.discovers,
-            {}};
+  if (mode.kind != led::LedKind::kMulticolor) {
+    return {mode.name,      mode.kind, mode.flags,          3, mode.leds, kSeparateFailures, 15,
+            kSeparateFiles, {0, 1, 2}, mode.max_brightness, {}};
   }
-  LedLayout layout{
-      mode.name, mode.column,      1,  {mode.leds[0]},      {"operate G_RGB_LED error"},
-      7,         kMulticolorFiles, {}, mode.max_brightness, mode.discovers,
-      {}};
+  LedLayout layout{mode.name,
+                   mode.kind,
+                   mode.flags,
+                   1,
+                   {mode.leds[0]},
+                   {"operate G_RGB_LED error"},
+                   7,
+                   kMulticolorFiles,
+                   {},
+                   mode.max_brightness,
+                   {}};
   for (std::size_t intensity = 0; intensity < layout.multi_index.size(); ++intensity) {
     layout.multi_index[intensity] = testing::channel_of_color(mode.multi_index[intensity]);
     layout.multi_index_text += std::string(intensity == 0 ? "" : " ") + mode.multi_index[intensity];

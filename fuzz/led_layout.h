@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "led_tree/led_modes.h"
+#include "light/led/led_kind.h"
 
 namespace qorlight::fuzz {
 
@@ -45,7 +46,9 @@ struct LayoutFile {
 struct LedLayout {
   /// The mode's name in the table, as the fuzz programs and the CI stage name it: "default", ...
   const char* mode_name;
-  testing::LedColumn column;
+  /// What the LEDs are, and the build's choices (led_kind.h).
+  led::LedKind kind;
+  led::LedFlags flags;
   std::size_t device_count;
   /// Directory names under sys/class/leds: red, green, blue (separate LEDs), or the one
   /// multicolor device.
@@ -63,15 +66,16 @@ struct LedLayout {
   /// Every LED's max_brightness as the build fixes it, or 0 when the library reads each LED's
   /// max_brightness file.
   int32_t max_brightness;
-  /// Whether the build finds its LEDs at run time, at its first call that writes, rather than
-  /// knowing them: `devices` are then the ones it must find, the only ones of the tree.
-  bool discovers;
   /// A multicolor device's multi_index as the kernel shows it: the mode's colors in intensity
   /// order, separated by spaces, and a newline ("blue green red\n"). Empty for separate LEDs.
   std::string multi_index_text;
 
-  bool multicolor() const { return column == testing::kMulticolor; }
-  bool selects_trigger() const { return column == testing::kTriggers; }
+  bool multicolor() const { return kind == led::LedKind::kMulticolor; }
+  /// Whether separate LEDs are written trigger-aware; a multicolor LED always is.
+  bool selects_trigger() const { return !multicolor() && led::has_flag(flags, led::kTriggers); }
+  /// Whether the build finds its LEDs at run time, at its first call that writes, rather than
+  /// knowing them: `devices` are then the ones it must find, the only ones of the tree.
+  bool discovers() const { return led::has_flag(flags, led::kDiscover); }
   /// The file of `role` on `device`; every role the mode writes exists on every device.
   FileIndex file_of(std::size_t device, FileRole role) const;
   /// What `file` holds in a fresh tree: `testing::kUntouched` for a written file; for a

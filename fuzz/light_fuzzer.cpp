@@ -313,7 +313,7 @@ class Harness {
     for (std::size_t device = 0; device < layout_.device_count; ++device) {
       known += " " + std::to_string(model_.known_maxima()[device]);
     }
-    if (layout_.discovers) {
+    if (layout_.discovers()) {
       known += model_.knows_leds() ? "\n  the LEDs were found" : "\n  no LEDs were found yet";
     }
     fail("library and model differ after " + call() + ": " + what + known);

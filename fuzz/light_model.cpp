@@ -46,7 +46,7 @@ std::optional<int32_t> maximum_in(std::string_view content) {
 }
 
 LightModel::LightModel(const LedLayout& layout, ModelLedFiles& files)
-    : layout_(layout), files_(files), knows_leds_(!layout.discovers) {
+    : layout_(layout), files_(files), knows_leds_(!layout.discovers()) {
   known_maxima_.fill(layout_.max_brightness);
 }
 
@@ -77,7 +77,8 @@ Outcome LightModel::refuse(int32_t status, const char* reason, const char* opera
 // each device's directory is there and, for a multicolor LED, its multi_index reads as red, green
 // and blue. The fuzzer gives that file its fresh content, which does, or "healed", which does
 // not; a multi_index that reads as no regular file (missing, a directory, a link, a device node,
-// a FIFO) leaves the device no multicolor LED of red, green and blue either.
+// a FIFO) leaves the device no multicolor LED of red, green and blue either. Each device found
+// keeps whether anything stood at its trigger file then: one without gets no trigger write.
 bool LightModel::find_leds(Outcome& outcome) {
   if (!knows_leds_) {
     bool found = true;
@@ -92,6 +93,9 @@ bool LightModel::find_leds(Outcome& outcome) {
     knows_leds_ = found;
     if (!found) {
       outcome.records.push_back({kError, "no RGB indicator LED found"});
+    }
+    for (std::size_t device = 0; found && device < layout_.device_count; ++device) {
+      has_trigger_[device] = files_.exists(layout_.file_of(device, FileRole::kTrigger));
     }
   }
   return knows_leds_;
@@ -113,6 +117,12 @@ bool LightModel::maximum(std::size_t device, int32_t& max, Outcome& outcome) {
   }
   max = known;
   return true;
+}
+
+// A trigger is written only on a device that has one, as the LEDs were found; else nothing is
+// written, as on a kernel without LED triggers.
+bool LightModel::select_trigger(std::size_t device, std::string_view trigger, Outcome& outcome) {
+  return !has_trigger_[device] || put(device, FileRole::kTrigger, trigger, outcome);
 }
 
 // A failed write ends the color with the file's record and the device's.
@@ -145,8 +155,8 @@ bool LightModel::show_separate(std::size_t device, int32_t level, int32_t on_tim
   if (level < 1) {
     return brightness();
   }
-  return put(device, FileRole::kTrigger, "none", outcome) && brightness() &&
-         (!blink || (put(device, FileRole::kTrigger, "timer", outcome) && delays()));
+  return select_trigger(device, "none", outcome) && brightness() &&
+         (!blink || (select_trigger(device, "timer", outcome) && delays()));
 }
 
 // Black is a brightness of 0 alone. Else no trigger, the levels in multi_index order as the
@@ -167,10 +177,10 @@ bool LightModel::show_multicolor(uint32_t color, int32_t on_time, int32_t off_ti
                    std::to_string(level_of_byte((color >> (16 - 8 * component)) & 0xFF, max));
   }
   const bool blink = on_time >= 1 && off_time >= 1;
-  return put(0, FileRole::kTrigger, "none", outcome) &&
+  return select_trigger(0, "none", outcome) &&
          put(0, FileRole::kMultiIntensity, intensities, outcome) &&
          put(0, FileRole::kBrightness, std::to_string(max), outcome) &&
-         (!blink || (put(0, FileRole::kTrigger, "timer", outcome) &&
+         (!blink || (select_trigger(0, "timer", outcome) &&
                      put(0, FileRole::kDelayOn, std::to_string(on_time), outcome) &&
                      put(0, FileRole::kDelayOff, std::to_string(off_time), outcome)));
 }

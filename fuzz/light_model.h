@@ -76,6 +76,7 @@ class LightModel {
                      Outcome& outcome);
   bool show_multicolor(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
   bool maximum(std::size_t device, int32_t& max, Outcome& outcome);
+  bool select_trigger(std::size_t device, std::string_view trigger, Outcome& outcome);
   bool put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome);
 
   const LedLayout& layout_;
@@ -83,6 +84,9 @@ class LightModel {
   LightState battery_{};
   std::array<int32_t, kMaxDevices> known_maxima_{};
   bool knows_leds_;
+  /// Whether the library writes each device's trigger where it selects one: always in a build
+  /// that names its LEDs, else where the file was there when the LEDs were found.
+  std::array<bool, kMaxDevices> has_trigger_{true, true, true};
   bool privacy_switch_ = true;
   bool debug_ = false;
 };

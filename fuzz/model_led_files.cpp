@@ -15,6 +15,11 @@ bool ModelLedFiles::fresh(FileIndex file) const {
          entry.content == layout_.fresh_content(file);
 }
 
+// Each link the fuzzer makes leads to a file that is there (/dev/full).
+bool ModelLedFiles::exists(FileIndex file) const {
+  return device_present(file) && files_[file].kind != Kind::kAbsent;
+}
+
 bool ModelLedFiles::writable(FileIndex file) const {
   const File& entry = files_[file];
   return device_present(file) && (entry.kind == Kind::kAbsent ||

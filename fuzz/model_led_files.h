@@ -27,6 +27,9 @@ class ModelLedFiles {
   /// Whether the directory of `device` is there.
   bool has_device(std::size_t device) const { return device_present_[device]; }
 
+  /// Whether anything stands at `file`, as a check of its existence that follows a link sees it.
+  bool exists(FileIndex file) const;
+
   /// Whether opening `file` for writing with create and truncate, and writing to it, succeeds.
   bool writable(FileIndex file) const;
 

@@ -38,9 +38,7 @@ std::optional<Board> Board::discovered(bool saved, Maxima maxima, std::string& e
   LedLayout used;  // the files the library writes and reads, of the indicator's LEDs
   if (discovery.indicator) {
     const led::Indicator& indicator = *discovery.indicator;
-    const bool multicolor = indicator.kind == led::Indicator::Kind::kMulticolor;
-    // Separate LEDs are written trigger-aware, as the discover build writes them.
-    board.column_ = multicolor ? testing::kMulticolor : testing::kTriggers;
+    board.kind_ = indicator.kind;
     board.driven_ = indicator.devices;
     for (std::size_t index = 0; index < indicator.multi_index.size(); ++index) {
       // The names of the channels are literals, so the pointers hold for the process.
@@ -99,9 +97,9 @@ std::optional<LedMode> Board::indicator() const {
     return std::nullopt;
   }
   LedMode mode = kSimMode;
-  mode.column = column_;
+  mode.kind = kind_;
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
-    mode.leds.at(channel) = driven_.at(column_ == testing::kMulticolor ? 0 : channel).c_str();
+    mode.leds.at(channel) = driven_.at(kind_ == led::LedKind::kMulticolor ? 0 : channel).c_str();
   }
   mode.multi_index = multi_index_;
   return mode;

@@ -68,7 +68,7 @@ class Board {
 
   LedLayout layout_;
   std::vector<std::string> driven_;
-  testing::LedColumn column_ = kSimMode.column;
+  led::LedKind kind_ = kSimMode.kind;
   std::array<const char*, 3> multi_index_ = kSimMode.multi_index;
   std::optional<led::Discovery> discovery_;
   bool saved_ = false;

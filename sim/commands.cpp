@@ -36,7 +36,7 @@ struct TourStep {
 
 // The steps and their statuses are those of every LED mode; only the broken file is the mode's.
 std::vector<TourStep> tour() {
-  const bool multicolor = kSimMode.column == testing::kMulticolor;
+  const bool multicolor = kSimMode.kind == led::LedKind::kMulticolor;
   return {
       {"The light service asks for the lights; the two it cannot drive are logged, once each, "
        "their names hidden as <private> by the privacy switch.",
@@ -160,7 +160,7 @@ std::optional<Board> enter_root(const std::string& root, MissingRoot missing, Ro
     err << "qorlight-sim: " << shown_root << ": " << problem << '\n';
     return std::nullopt;
   }
-  if constexpr (!kSimMode.discovers) {
+  if constexpr (!kSimMode.has(led::kDiscover)) {
     if (!make_example_board(shown_root, chosen, err)) {
       return std::nullopt;
     }
@@ -194,7 +194,7 @@ std::optional<Board> enter_root(const std::string& root, MissingRoot missing, Ro
 }
 
 std::optional<std::string> tour_root(const std::string& root, std::ostream& err) {
-  if (!kSimMode.discovers) {
+  if (!kSimMode.has(led::kDiscover)) {
     return root;
   }
   if (!make_missing_root(root, MissingRoot::kMade, err)) {
@@ -250,7 +250,7 @@ int run_script(LineReader& in, const std::string& source, const Board& board, st
     out << "qorlight-sim: requests to the qorlight library on simulated LEDs in "
         << printable(*interactive_root) << '/' << kLedDirectory << " (the " << kSimMode.title
         << " LED mode"
-        << (kSimMode.discovers
+        << (kSimMode.has(led::kDiscover)
                 ? ", in which the library finds these LEDs at its first call that writes"
                 : "")
         << ").\nOne request a line; help lists them, quit or the end of input (Ctrl-D) ends.\n";

@@ -141,7 +141,7 @@ std::string unknown_maximum(std::string_view led, const LedTreeSnapshot& tree) {
 // True for an LED of `mode` whose trigger is "timer" at brightness 0: the kernel's timer then
 // blinks it at its maximum.
 bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
-  return mode.column != testing::kSeparate && number_in(tree.file(led, "brightness")) == 0 &&
+  return mode.has(led::kTriggers) && number_in(tree.file(led, "brightness")) == 0 &&
          trigger_of(tree.file(led, "trigger")) == "timer";
 }
 
@@ -209,7 +209,7 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   if (!maximum_of(mode, tree, led)) {
     return unknown_state(unknown_maximum(led, tree));
   }
-  if (mode.column == testing::kTriggers) {
+  if (mode.kind == led::LedKind::kSeparate && mode.has(led::kTriggers)) {
     return triggered_state(tree, led);
   }
   const std::optional<int32_t> on_time = number_in(tree.file(led, "delay_on"));
@@ -268,7 +268,7 @@ void print_value(std::ostream& out, std::string_view attribute, const std::strin
 // A file `attribute` of `mode` as its column shows it: where the kernel's triggers own the delay
 // files, "-" for one that the trigger does not offer.
 std::string shown_in_column(const LedMode& mode, std::string_view attribute, const LedFile& file) {
-  if (mode.column != testing::kSeparate && file.state == LedFile::State::kMissing) {
+  if (mode.has(led::kTriggers) && file.state == LedFile::State::kMissing) {
     return "-";
   }
   return attribute == "trigger" ? shown_trigger(file) : shown(file);
@@ -424,7 +424,7 @@ void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree, Used us
 // itself.
 void print_indicator(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
                      bool swatch) {
-  const Light light = mode.column == testing::kMulticolor ? print_multicolor_led(out, mode, tree)
+  const Light light = mode.kind == led::LedKind::kMulticolor ? print_multicolor_led(out, mode, tree)
                                                           : print_separate_leds(out, mode, tree);
   const auto [red, green, blue] = light.rgb;
   out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}

@@ -121,7 +121,7 @@ LedLayout layout_of(const LedMode& mode) {
     }
   }
   layout.example_file = example_led_file(mode);
-  layout.by_channel = mode.column != testing::kMulticolor;
+  layout.by_channel = mode.kind != led::LedKind::kMulticolor;
   return layout;
 }
 
@@ -170,7 +170,7 @@ bool written_by_library(const LedMode& mode, std::string_view name) {
   const std::string_view attribute = attribute_of(name);
   return attribute == "brightness" || attribute == "delay_on" || attribute == "delay_off" ||
          attribute == "multi_intensity" ||
-         (attribute == "trigger" && mode.column != testing::kSeparate);
+         (attribute == "trigger" && mode.has(led::kTriggers));
 }
 
 bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {

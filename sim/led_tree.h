@@ -42,7 +42,7 @@ inline constexpr bool kReadsMaxima = kSimMode.max_brightness == 0;
 /// trigger-aware and multicolor modes drive them: there the tree follows the kernel's rules
 /// (`follow_kernel`). Without triggers, the LEDs are devices whose delay files are their own and
 /// stay.
-inline constexpr bool kKernelTriggers = kSimMode.column != testing::kSeparate;
+inline constexpr bool kKernelTriggers = kSimMode.has(led::kTriggers);
 
 /// The LED directories of a tree and their files, in the order they are read, checked and shown.
 struct LedLayout {
@@ -80,8 +80,9 @@ std::string example_led_file(const LedMode& mode);
 bool written_by_library(const LedMode& mode, std::string_view name);
 
 /// What a library call may write. A turn-off writes only the brightness files; a steady color
-/// (flash mode 0, or a color list) those and, in a mode that writes them, the trigger and
-/// multi_intensity; any other flash mode every file the library writes.
+/// (a color list, or an effect that `led::flash_of` tells steady, as the library does) those and,
+/// in a mode that writes them, the trigger and multi_intensity; a blinking one every file the
+/// library writes.
 enum class LibraryWrites { kTurnOff, kSteady, kBlinking };
 
 /// True when a call of kind `writes` may write file `name` in `mode`.

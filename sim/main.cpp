@@ -48,7 +48,7 @@ std::string max_brightness_help() {
          pairs +
          " (an LED not named gets 255). Without it, a new tree's LEDs get 255 and an existing "
          "tree keeps its own" +
-         std::string(qorlight::sim::kSimMode.discovers
+         std::string(qorlight::sim::kSimMode.has(qorlight::led::kDiscover)
                          ? "; only the simulator's example board takes it, not a saved board"
                          : "");
 }
@@ -81,7 +81,7 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
                  "Directory of the simulated LED tree (ROOT/sys/class/leds); run and demo make it "
                  "when missing, but not the directories above it, and show needs it; one "
                  "simulator at a time uses it" +
-                     std::string(qorlight::sim::kSimMode.discovers
+                     std::string(qorlight::sim::kSimMode.has(qorlight::led::kDiscover)
                                      ? ". A board saved from a device there "
                                        "(ROOT/sys/class/leds/DEVICE/FILE) is shown as it is, "
                                        "nothing added; a new or empty one gets the simulator's "
@@ -100,14 +100,14 @@ int run_command(int argc, char** argv, bool input_closed, std::ostream& out) {
 
   CLI::App* demo = app.add_subcommand(
       "demo", "Run a scripted tour of the library on a freshly reset LED tree" +
-                  std::string(qorlight::sim::kSimMode.discovers
+                  std::string(qorlight::sim::kSimMode.has(qorlight::led::kDiscover)
                                   ? ": the simulator's own example board in ROOT/demo, never the "
                                     "tree in ROOT itself."
                                   : "."));
   demo->footer(
       "Exit status: 0 when the library answered every step as the tour expects, 1 when not, 2 "
       "when the tree cannot be reset" +
-      std::string(qorlight::sim::kSimMode.discovers
+      std::string(qorlight::sim::kSimMode.has(qorlight::led::kDiscover)
                       ? " or ROOT/demo holds LEDs that the simulator did not make."
                       : "."));
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "display.h"
 #include "led_tree.h"
+#include "light/led/flash.h"
 #include "printable.h"
 #include "qorlight/qorlight.h"
 #include "zelog/zelog_test.h"
@@ -141,8 +143,9 @@ Outcome Session::drive_leds(Call call, LibraryWrites writes) {
 
 Outcome Session::carry_out(const TurnOnRequest& request) {
   return drive_leds([&request] { return turn_on(request.light_id, request.effect); },
-                    request.effect.flash_effect.flash_mode == 0 ? LibraryWrites::kSteady
-                                                                : LibraryWrites::kBlinking);
+                    std::holds_alternative<led::Steady>(led::flash_of(request.effect.flash_effect))
+                        ? LibraryWrites::kSteady
+                        : LibraryWrites::kBlinking);
 }
 
 Outcome Session::carry_out(const TurnOnMultiRequest& request) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "light/led/led_control.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +14,9 @@
 #include <string>
 
 #include "led_tree/led_tree.h"
+#include "light/led/flash.h"
 #include "light/led/led_file.h"
+#include "light/led/led_files.h"
 #include "light/led/separate_leds.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"
@@ -28,6 +32,9 @@ using ::qorlight::testing::LogCapture;
 using ::qorlight::testing::Record;
 using ::qorlight::testing::WriteRecorder;
 using Files = std::vector<std::string>;
+
+// The flash a request of flash mode 1 with these times asks for (`flash_of`).
+Flash blinking(int32_t on_time, int32_t off_time) { return flash_of({1, on_time, off_time}); }
 
 class LedControlTest : public ::testing::Test {
  protected:
@@ -101,7 +108,7 @@ TEST_P(LinkInPlaceTest, IsRefusedAndItsTargetStaysUntouched) {
   fs::create_symlink(target, path);
 
   EXPECT_EQ(write_int(path.c_str(), 255), -1);
-  EXPECT_EQ(set_bright_control(fixed_separate_leds(), G_RED_LED, 255, 0, 0), -1);
+  EXPECT_EQ(set_bright_control(fixed_leds(), G_RED_LED, 255, Steady{}), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"}}));
   std::error_code error;
   if (link.make_target_file) {
@@ -151,7 +158,7 @@ TEST_F(LedControlTest, WriteIntFailsWhenTheWriteItselfFails) {
 
 TEST_F(LedControlTest, ChannelOutOfRangeWritesNothing) {
   for (int32_t channel : {0, 4, -1}) {
-    EXPECT_EQ(set_bright_control(fixed_separate_leds(), channel, 255, 500, 500), -1) << channel;
+    EXPECT_EQ(set_bright_control(fixed_leds(), channel, 255, blinking(500, 500)), -1) << channel;
   }
   EXPECT_EQ(log.records(), std::vector<Record>(3, {kError, "set bright control parameter err"}));
   EXPECT_TRUE(writes.take().empty());
@@ -170,8 +177,8 @@ class BlinkConditionTest : public LedControlTest,
 
 TEST_P(BlinkConditionTest, DelaysAreWrittenOnlyWhenBothTimesArePositive) {
   const BlinkCase& blink = GetParam();
-  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_BLUE_LED, 0, blink.on_time, blink.off_time),
-            0);
+  ASSERT_EQ(
+      set_bright_control(fixed_leds(), G_BLUE_LED, 0, blinking(blink.on_time, blink.off_time)), 0);
   EXPECT_EQ(writes.take(), blink.written);
   EXPECT_EQ(tree.read("blue/brightness"), "0");
   EXPECT_EQ(tree.read("blue/delay_on"), blink.delay_on);
@@ -202,7 +209,7 @@ class ChannelFaultTest : public LedControlTest,
 
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
   tree.break_file(GetParam().broken, FileFault::kLinkToDevFull);
-  EXPECT_EQ(set_bright_control(fixed_separate_leds(), G_GREEN_LED, 9, 200, 300), -1);
+  EXPECT_EQ(set_bright_control(fixed_leds(), G_GREEN_LED, 9, blinking(200, 300)), -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, GetParam().message}}));
   EXPECT_EQ(writes.take(), GetParam().written);
 }
@@ -218,13 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LedControlTest, ColorSplitsIntoRedGreenBlueInOrderIgnoringTheTopByte) {
   for (uint32_t color : {0x00FF8000U, 0xABFF8000U}) {
-    ASSERT_EQ(set_brightness_and_delay(color, 0, 0), 0);
+    ASSERT_EQ(set_brightness_and_delay(color, Steady{}), 0);
     EXPECT_EQ(writes.take(), (Files{"red/brightness", "green/brightness", "blue/brightness"}));
     EXPECT_EQ(tree.read("red/brightness"), "255");
     EXPECT_EQ(tree.read("green/brightness"), "128");
     EXPECT_EQ(tree.read("blue/brightness"), "0");
   }
-  ASSERT_EQ(set_brightness_and_delay(0xAB123456U, 1000, 0), 0);
+  ASSERT_EQ(set_brightness_and_delay(0xAB123456U, blinking(1000, 0)), 0);
   EXPECT_EQ(writes.take(), (Files{"red/brightness", "green/brightness", "blue/brightness"}));
   EXPECT_EQ(tree.read("red/brightness"), "18");
   EXPECT_EQ(tree.read("green/brightness"), "52");
@@ -233,7 +240,7 @@ TEST_F(LedControlTest, ColorSplitsIntoRedGreenBlueInOrderIgnoringTheTopByte) {
 }
 
 TEST_F(LedControlTest, BlinkingColorSetsEachChannelWholeBeforeTheNext) {
-  ASSERT_EQ(set_brightness_and_delay(0, 500, 500), 0);
+  ASSERT_EQ(set_brightness_and_delay(0, blinking(500, 500)), 0);
   EXPECT_EQ(writes.take(), Files(LedTree::file_names().begin(), LedTree::file_names().end()));
   for (const char* device : {"red", "green", "blue"}) {
     EXPECT_EQ(tree.read(std::string(device) + "/brightness"), "0");

@@ -27,7 +27,7 @@ using led::level_of;
 
 constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
 constexpr bool kReadsMaximum = kMode.max_brightness == 0;
-constexpr bool kMulticolorMode = kMode.column == kMulticolor;
+constexpr bool kMulticolorMode = kMode.kind == led::LedKind::kMulticolor;
 
 // The LEDs of the mode with their maxima. A multicolor LED has one maximum.
 class LedMaximaTest : public ::testing::Test {

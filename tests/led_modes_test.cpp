@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,14 +25,40 @@
 namespace qorlight::testing {
 namespace {
 
-/// One closed write: the file and what it holds afterwards. In a separate-LED column "R/", "G/"
-/// and "B/" stand for the mode's red, green and blue directories; in the multicolor column the
-/// intensities are given by `intensities`.
+/// One closed write: the file and what it holds afterwards. For separate LEDs "R/", "G/" and "B/"
+/// stand for the mode's red, green and blue directories; for a multicolor LED "M/" stands for its
+/// directory, and the intensities are given by `intensities`.
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
 constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
-constexpr std::size_t kColumns = kLedColumns;
+
+/// A way of writing the LEDs: their kind, and whether they are written trigger-aware (led_kind.h;
+/// whether the mode discovers its LEDs does not change its writes).
+struct Writing {
+  led::LedKind kind;
+  bool triggers;
+};
+constexpr Writing kSeparate{led::LedKind::kSeparate, false};
+constexpr Writing kSeparateTriggers{led::LedKind::kSeparate, true};
+constexpr Writing kMulticolor{led::LedKind::kMulticolor, true};
+
+/// Expectations keyed by the way of writing they are for.
+template <typename Expected>
+using ByWriting = std::vector<std::pair<Writing, Expected>>;
+
+/// The expectation of `table` for this mode's way of writing.
+template <typename Expected>
+const Expected& for_this_mode(const ByWriting<Expected>& table) {
+  for (const auto& [writing, expected] : table) {
+    if (writing.kind == kMode.kind && writing.triggers == kMode.has(led::kTriggers)) {
+      return expected;
+    }
+  }
+  ADD_FAILURE() << "no expectation for the way the mode " << kMode.name << " writes";
+  static const Expected none{};
+  return none;
+}
 
 // The multi_intensity of the levels `red`, `green` and `blue`: in the mode's multi_index order.
 std::string intensities(int red, int green, int blue) {
@@ -43,15 +70,14 @@ std::string intensities(int red, int green, int blue) {
   return text;
 }
 
-// `file` with a separate-LED placeholder resolved for this mode.
+// `file` with its placeholder resolved for this mode; a multicolor LED's one directory is each of
+// the mode's three.
 std::string resolve(const std::string& file) {
-  for (std::size_t led = 0; led < 3; ++led) {
-    const std::string placeholder = std::string(1, "RGB"[led]) + "/";
-    if (file.rfind(placeholder, 0) == 0) {
-      return kMode.leds[led] + file.substr(1);
-    }
+  const std::size_t led = std::string_view("RGBM").find(file.front());
+  if (file.size() < 2 || file[1] != '/' || led == std::string_view::npos) {
+    return file;
   }
-  return file;
+  return kMode.leds[led % 3] + file.substr(1);
 }
 
 class LedModeTest : public ::testing::Test {
@@ -87,7 +113,7 @@ class LedModeTest : public ::testing::Test {
 struct RequestCase {
   const char* name;
   std::function<int32_t()> request;
-  std::array<Writes, kColumns> writes;
+  ByWriting<Writes> writes;
   /// A request made first, so that `request` meets the files it left; none when empty.
   std::function<int32_t()> before = {};
 };
@@ -101,27 +127,31 @@ TEST_P(RequestWritesTest, WritesTheModesFilesInItsOrder) {
   }
   EXPECT_EQ(GetParam().request(), 0);
   EXPECT_TRUE(log.records().empty());
-  expect_writes(GetParam().writes[kMode.column]);
+  expect_writes(for_this_mode(GetParam().writes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestWritesTest,
     ::testing::Values(
-        RequestCase{"Steady",
-                    [] { return turn_on(1, effect_of(0x123456)); },
-                    {{{{"R/brightness", "18"}, {"G/brightness", "52"}, {"B/brightness", "86"}},
-                      {{"R/trigger", "none"},
-                       {"R/brightness", "18"},
-                       {"G/trigger", "none"},
-                       {"G/brightness", "52"},
-                       {"B/trigger", "none"},
-                       {"B/brightness", "86"}},
-                      {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", intensities(18, 52, 86)},
-                       {"rgb:status/brightness", "255"}}}}},
+        RequestCase{
+            "Steady",
+            [] { return turn_on(1, effect_of(0x123456)); },
+            {{kSeparate, {{"R/brightness", "18"}, {"G/brightness", "52"}, {"B/brightness", "86"}}},
+             {kSeparateTriggers,
+              {{"R/trigger", "none"},
+               {"R/brightness", "18"},
+               {"G/trigger", "none"},
+               {"G/brightness", "52"},
+               {"B/trigger", "none"},
+               {"B/brightness", "86"}}},
+             {kMulticolor,
+              {{"M/trigger", "none"},
+               {"M/multi_intensity", intensities(18, 52, 86)},
+               {"M/brightness", "255"}}}}},
         RequestCase{"BlinkingWithADarkChannel",
                     [] { return turn_on(1, effect_of(0x120056, 1, 500, 250)); },
-                    {{{{"R/brightness", "18"},
+                    {{kSeparate,
+                      {{"R/brightness", "18"},
                        {"R/delay_on", "500"},
                        {"R/delay_off", "250"},
                        {"G/brightness", "0"},
@@ -129,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"G/delay_off", "250"},
                        {"B/brightness", "86"},
                        {"B/delay_on", "500"},
-                       {"B/delay_off", "250"}},
+                       {"B/delay_off", "250"}}},
+                     {kSeparateTriggers,
                       {{"R/trigger", "none"},
                        {"R/brightness", "18"},
                        {"R/trigger", "timer"},
@@ -140,16 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/brightness", "86"},
                        {"B/trigger", "timer"},
                        {"B/delay_on", "500"},
-                       {"B/delay_off", "250"}},
-                      {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", intensities(18, 0, 86)},
-                       {"rgb:status/brightness", "255"},
-                       {"rgb:status/trigger", "timer"},
-                       {"rgb:status/delay_on", "500"},
-                       {"rgb:status/delay_off", "250"}}}}},
+                       {"B/delay_off", "250"}}},
+                     {kMulticolor,
+                      {{"M/trigger", "none"},
+                       {"M/multi_intensity", intensities(18, 0, 86)},
+                       {"M/brightness", "255"},
+                       {"M/trigger", "timer"},
+                       {"M/delay_on", "500"},
+                       {"M/delay_off", "250"}}}}},
         RequestCase{"BlinkingBlack",
                     [] { return turn_on(2, effect_of(0x000000, 2, 100, 100)); },
-                    {{{{"R/brightness", "0"},
+                    {{kSeparate,
+                      {{"R/brightness", "0"},
                        {"R/delay_on", "100"},
                        {"R/delay_off", "100"},
                        {"G/brightness", "0"},
@@ -157,62 +190,78 @@ INSTANTIATE_TEST_SUITE_P(
                        {"G/delay_off", "100"},
                        {"B/brightness", "0"},
                        {"B/delay_on", "100"},
-                       {"B/delay_off", "100"}},
-                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"rgb:status/brightness", "0"}}}}},
-        RequestCase{"MultiColor",
-                    [] { return turn_on_multi(2, colors_of(0xFF8000)); },
-                    {{{{"R/brightness", "255"}, {"G/brightness", "128"}, {"B/brightness", "0"}},
-                      {{"R/trigger", "none"},
-                       {"R/brightness", "255"},
-                       {"G/trigger", "none"},
-                       {"G/brightness", "128"},
-                       {"B/brightness", "0"}},
-                      {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", intensities(255, 128, 0)},
-                       {"rgb:status/brightness", "255"}}}}},
-        RequestCase{"TurnOff",
-                    [] { return turn_off(1); },
-                    {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"rgb:status/brightness", "0"}}}}},
+                       {"B/delay_off", "100"}}},
+                     {kSeparateTriggers,
+                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
+                     {kMulticolor, {{"M/brightness", "0"}}}}},
+        RequestCase{
+            "MultiColor",
+            [] { return turn_on_multi(2, colors_of(0xFF8000)); },
+            {{kSeparate, {{"R/brightness", "255"}, {"G/brightness", "128"}, {"B/brightness", "0"}}},
+             {kSeparateTriggers,
+              {{"R/trigger", "none"},
+               {"R/brightness", "255"},
+               {"G/trigger", "none"},
+               {"G/brightness", "128"},
+               {"B/brightness", "0"}}},
+             {kMulticolor,
+              {{"M/trigger", "none"},
+               {"M/multi_intensity", intensities(255, 128, 0)},
+               {"M/brightness", "255"}}}}},
+        RequestCase{
+            "TurnOff",
+            [] { return turn_off(1); },
+            {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
+             {kSeparateTriggers,
+              {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
+             {kMulticolor, {{"M/brightness", "0"}}}}},
         // After a blink a steady color selects no trigger for the channels it lights.
-        RequestCase{"SteadyAfterABlink",
-                    [] { return turn_on(1, effect_of(0x00FF00)); },
-                    {{{{"R/brightness", "0"}, {"G/brightness", "255"}, {"B/brightness", "0"}},
-                      {{"R/brightness", "0"},
-                       {"G/trigger", "none"},
-                       {"G/brightness", "255"},
-                       {"B/brightness", "0"}},
-                      {{"rgb:status/trigger", "none"},
-                       {"rgb:status/multi_intensity", intensities(0, 255, 0)},
-                       {"rgb:status/brightness", "255"}}}},
-                    [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
+        RequestCase{
+            "SteadyAfterABlink",
+            [] { return turn_on(1, effect_of(0x00FF00)); },
+            {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "255"}, {"B/brightness", "0"}}},
+             {kSeparateTriggers,
+              {{"R/brightness", "0"},
+               {"G/trigger", "none"},
+               {"G/brightness", "255"},
+               {"B/brightness", "0"}}},
+             {kMulticolor,
+              {{"M/trigger", "none"},
+               {"M/multi_intensity", intensities(0, 255, 0)},
+               {"M/brightness", "255"}}}},
+            [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
         // The turn-off writes no trigger, whatever the blink left in it.
-        RequestCase{"TurnOffAfterABlink",
-                    [] { return turn_off(2); },
-                    {{{{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}},
-                      {{"rgb:status/brightness", "0"}}}},
-                    [] { return turn_on(2, effect_of(0x102030, 2, 50, 50)); }}),
+        RequestCase{
+            "TurnOffAfterABlink",
+            [] { return turn_off(2); },
+            {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
+             {kSeparateTriggers,
+              {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
+             {kMulticolor, {{"M/brightness", "0"}}}},
+            [] { return turn_on(2, effect_of(0x102030, 2, 50, 50)); }}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+/// What a request meets with one file broken: the file, the records and the writes before it.
+struct FaultOutcome {
+  const char* broken;
+  std::vector<Record> records;
+  Writes writes;
+};
 
 struct FaultCase {
   const char* name;
-  std::array<const char*, kColumns> broken;
   std::function<int32_t()> request;
-  std::array<std::vector<Record>, kColumns> records;
-  std::array<Writes, kColumns> writes;
+  ByWriting<FaultOutcome> outcomes;
 };
 
 class FaultWritesTest : public LedModeTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FaultWritesTest, StopsAtTheFailedFileWithItsRecordsAndKeepsTheWritesBefore) {
-  const FaultCase& fault = GetParam();
-  tree.break_file(resolve(fault.broken[kMode.column]), FileFault::kDirectoryInPlace);
-  EXPECT_EQ(fault.request(), -1);
-  EXPECT_EQ(log.records(), fault.records[kMode.column]);
-  expect_writes(fault.writes[kMode.column]);
+  const FaultOutcome& fault = for_this_mode(GetParam().outcomes);
+  tree.break_file(resolve(fault.broken), FileFault::kDirectoryInPlace);
+  EXPECT_EQ(GetParam().request(), -1);
+  EXPECT_EQ(log.records(), fault.records);
+  expect_writes(fault.writes);
 }
 
 auto blink_cyan() { return turn_on(1, effect_of(0x00FFFF, 1, 200, 300)); }
@@ -227,92 +276,113 @@ const Record kMultiFailed{kError, "turn_on_multi_lights: turn_on_light failed"};
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultWritesTest,
     ::testing::Values(
-        FaultCase{"FirstFile",
-                  {"R/brightness", "R/trigger", "rgb:status/trigger"},
-                  blink_grey,
-                  {{{{kError, "write led_file error"}, kRedFailed},
-                    {{kError, "write trigger_file error"}, kRedFailed},
-                    {{kError, "write trigger_file error"}, kRgbFailed}}},
-                  {{{}, {}, {}}}},
+        FaultCase{
+            "FirstFile",
+            blink_grey,
+            {{kSeparate, {"R/brightness", {{kError, "write led_file error"}, kRedFailed}, {}}},
+             {kSeparateTriggers,
+              {"R/trigger", {{kError, "write trigger_file error"}, kRedFailed}, {}}},
+             {kMulticolor, {"M/trigger", {{kError, "write trigger_file error"}, kRgbFailed}, {}}}}},
         FaultCase{"Brightness",
-                  {"G/brightness", "G/brightness", "rgb:status/brightness"},
                   blink_cyan,
-                  {{{{kError, "write led_file error"}, kGreenFailed},
-                    {{kError, "write led_file error"}, kGreenFailed},
-                    {{kError, "write led_file error"}, kRgbFailed}}},
-                  {{{{"R/brightness", "0"}, {"R/delay_on", "200"}, {"R/delay_off", "300"}},
-                    {{"R/brightness", "0"}, {"G/trigger", "none"}},
-                    {{"rgb:status/trigger", "none"},
-                     {"rgb:status/multi_intensity", intensities(0, 255, 255)}}}}},
+                  {{kSeparate,
+                    {"G/brightness",
+                     {{kError, "write led_file error"}, kGreenFailed},
+                     {{"R/brightness", "0"}, {"R/delay_on", "200"}, {"R/delay_off", "300"}}}},
+                   {kSeparateTriggers,
+                    {"G/brightness",
+                     {{kError, "write led_file error"}, kGreenFailed},
+                     {{"R/brightness", "0"}, {"G/trigger", "none"}}}},
+                   {kMulticolor,
+                    {"M/brightness",
+                     {{kError, "write led_file error"}, kRgbFailed},
+                     {{"M/trigger", "none"}, {"M/multi_intensity", intensities(0, 255, 255)}}}}}},
         FaultCase{"DelayOn",
-                  {"G/delay_on", "G/delay_on", "rgb:status/delay_on"},
                   blink_cyan,
-                  {{{{kError, "write delay_on_file error"}, kGreenFailed},
-                    {{kError, "write delay_on_file error"}, kGreenFailed},
-                    {{kError, "write delay_on_file error"}, kRgbFailed}}},
-                  {{{{"R/brightness", "0"},
-                     {"R/delay_on", "200"},
-                     {"R/delay_off", "300"},
-                     {"G/brightness", "255"}},
-                    {{"R/brightness", "0"},
-                     {"G/trigger", "none"},
-                     {"G/brightness", "255"},
-                     {"G/trigger", "timer"}},
-                    {{"rgb:status/trigger", "none"},
-                     {"rgb:status/multi_intensity", intensities(0, 255, 255)},
-                     {"rgb:status/brightness", "255"},
-                     {"rgb:status/trigger", "timer"}}}}},
+                  {{kSeparate,
+                    {"G/delay_on",
+                     {{kError, "write delay_on_file error"}, kGreenFailed},
+                     {{"R/brightness", "0"},
+                      {"R/delay_on", "200"},
+                      {"R/delay_off", "300"},
+                      {"G/brightness", "255"}}}},
+                   {kSeparateTriggers,
+                    {"G/delay_on",
+                     {{kError, "write delay_on_file error"}, kGreenFailed},
+                     {{"R/brightness", "0"},
+                      {"G/trigger", "none"},
+                      {"G/brightness", "255"},
+                      {"G/trigger", "timer"}}}},
+                   {kMulticolor,
+                    {"M/delay_on",
+                     {{kError, "write delay_on_file error"}, kRgbFailed},
+                     {{"M/trigger", "none"},
+                      {"M/multi_intensity", intensities(0, 255, 255)},
+                      {"M/brightness", "255"},
+                      {"M/trigger", "timer"}}}}}},
         FaultCase{"LastFile",
-                  {"B/delay_off", "B/delay_off", "rgb:status/delay_off"},
                   blink_grey,
-                  {{{{kError, "write delay_off_file error"}, kBlueFailed},
-                    {{kError, "write delay_off_file error"}, kBlueFailed},
-                    {{kError, "write delay_off_file error"}, kRgbFailed}}},
-                  {{{{"R/brightness", "16"},
-                     {"R/delay_on", "7"},
-                     {"R/delay_off", "8"},
-                     {"G/brightness", "32"},
-                     {"G/delay_on", "7"},
-                     {"G/delay_off", "8"},
-                     {"B/brightness", "48"},
-                     {"B/delay_on", "7"}},
-                    {{"R/trigger", "none"},
-                     {"R/brightness", "16"},
-                     {"R/trigger", "timer"},
-                     {"R/delay_on", "7"},
-                     {"R/delay_off", "8"},
-                     {"G/trigger", "none"},
-                     {"G/brightness", "32"},
-                     {"G/trigger", "timer"},
-                     {"G/delay_on", "7"},
-                     {"G/delay_off", "8"},
-                     {"B/trigger", "none"},
-                     {"B/brightness", "48"},
-                     {"B/trigger", "timer"},
-                     {"B/delay_on", "7"}},
-                    {{"rgb:status/trigger", "none"},
-                     {"rgb:status/multi_intensity", intensities(16, 32, 48)},
-                     {"rgb:status/brightness", "255"},
-                     {"rgb:status/trigger", "timer"},
-                     {"rgb:status/delay_on", "7"}}}}},
+                  {{kSeparate,
+                    {"B/delay_off",
+                     {{kError, "write delay_off_file error"}, kBlueFailed},
+                     {{"R/brightness", "16"},
+                      {"R/delay_on", "7"},
+                      {"R/delay_off", "8"},
+                      {"G/brightness", "32"},
+                      {"G/delay_on", "7"},
+                      {"G/delay_off", "8"},
+                      {"B/brightness", "48"},
+                      {"B/delay_on", "7"}}}},
+                   {kSeparateTriggers,
+                    {"B/delay_off",
+                     {{kError, "write delay_off_file error"}, kBlueFailed},
+                     {{"R/trigger", "none"},
+                      {"R/brightness", "16"},
+                      {"R/trigger", "timer"},
+                      {"R/delay_on", "7"},
+                      {"R/delay_off", "8"},
+                      {"G/trigger", "none"},
+                      {"G/brightness", "32"},
+                      {"G/trigger", "timer"},
+                      {"G/delay_on", "7"},
+                      {"G/delay_off", "8"},
+                      {"B/trigger", "none"},
+                      {"B/brightness", "48"},
+                      {"B/trigger", "timer"},
+                      {"B/delay_on", "7"}}}},
+                   {kMulticolor,
+                    {"M/delay_off",
+                     {{kError, "write delay_off_file error"}, kRgbFailed},
+                     {{"M/trigger", "none"},
+                      {"M/multi_intensity", intensities(16, 32, 48)},
+                      {"M/brightness", "255"},
+                      {"M/trigger", "timer"},
+                      {"M/delay_on", "7"}}}}}},
         FaultCase{"MultiIntensity",
-                  {"B/brightness", "B/brightness", "rgb:status/multi_intensity"},
                   [] { return turn_on_multi(1, colors_of(0x00FF00)); },
-                  {{{{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
-                    {{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
-                    {{kError, "write multi_intensity_file error"}, kRgbFailed, kMultiFailed}}},
-                  {{{{"R/brightness", "0"}, {"G/brightness", "255"}},
-                    {{"R/brightness", "0"}, {"G/trigger", "none"}, {"G/brightness", "255"}},
-                    {{"rgb:status/trigger", "none"}}}}},
+                  {{kSeparate,
+                    {"B/brightness",
+                     {{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
+                     {{"R/brightness", "0"}, {"G/brightness", "255"}}}},
+                   {kSeparateTriggers,
+                    {"B/brightness",
+                     {{kError, "write led_file error"}, kBlueFailed, kMultiFailed},
+                     {{"R/brightness", "0"}, {"G/trigger", "none"}, {"G/brightness", "255"}}}},
+                   {kMulticolor,
+                    {"M/multi_intensity",
+                     {{kError, "write multi_intensity_file error"}, kRgbFailed, kMultiFailed},
+                     {{"M/trigger", "none"}}}}}},
         FaultCase{"TurnOff",
-                  {"R/brightness", "R/brightness", "rgb:status/brightness"},
                   [] { return turn_off(2); },
-                  {{{{kError, "write led_file error"}},
-                    {{kError, "write led_file error"}},
-                    {{kError, "write led_file error"}}}},
-                  {{{{"G/brightness", "0"}, {"B/brightness", "0"}},
-                    {{"G/brightness", "0"}, {"B/brightness", "0"}},
-                    {}}}}),
+                  {{kSeparate,
+                    {"R/brightness",
+                     {{kError, "write led_file error"}},
+                     {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
+                   {kSeparateTriggers,
+                    {"R/brightness",
+                     {{kError, "write led_file error"}},
+                     {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
+                   {kMulticolor, {"M/brightness", {{kError, "write led_file error"}}, {}}}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A FIFO without a reader in place of any file of the mode: opening it to write would wait for a
@@ -329,7 +399,7 @@ TEST_F(LedModeTest, FifoInPlaceOfAFileFailsAtOnce) {
     log.clear();
     // A blinking white writes every file of the mode, but a separate LED's trigger where the mode
     // selects no trigger; a turn-off writes the brightness files alone.
-    const bool turn_on_writes_it = kMode.column != kSeparate || attribute != "trigger";
+    const bool turn_on_writes_it = kMode.has(led::kTriggers) || attribute != "trigger";
     EXPECT_EQ(turn_on(1, effect_of(0xFFFFFF, 1, 100, 100)), turn_on_writes_it ? -1 : 0);
     EXPECT_EQ(log.records().empty(), !turn_on_writes_it);
     EXPECT_EQ(turn_off(1), attribute == "brightness" ? -1 : 0);

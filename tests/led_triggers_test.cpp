@@ -10,19 +10,25 @@
 #include <utility>
 #include <vector>
 
+#include "light/led/flash.h"
 #include "light/led/led_file.h"
+#include "light/led/led_files.h"
 #include "light/led/separate_leds.h"
 #include "support/light_fixture.h"
 
 namespace qorlight::testing {
 namespace {
 
-using led::fixed_separate_leds;
+using led::fixed_leds;
 using led::G_BLUE_LED;
 using led::G_GREEN_LED;
 using led::G_RED_LED;
 using led::set_bright_control;
-using led::set_brightness_and_delay;
+
+// The flash a request of flash mode 1 with these times asks for (`flash_of`).
+led::Flash blinking(int32_t on_time, int32_t off_time) {
+  return led::flash_of({1, on_time, off_time});
+}
 
 /// One closed write: the file ("red/trigger") and what it holds afterwards.
 using Write = std::pair<std::string, std::string>;
@@ -65,8 +71,8 @@ class ChannelWritesTest : public LedTriggersTest,
 
 TEST_P(ChannelWritesTest, EndsAnyBlinkAndWritesTheLevelBeforeABlinkStarts) {
   const ChannelCase& channel = GetParam();
-  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_GREEN_LED, channel.brightness,
-                               channel.on_time, channel.off_time),
+  ASSERT_EQ(set_bright_control(fixed_leds(), G_GREEN_LED, channel.brightness,
+                               blinking(channel.on_time, channel.off_time)),
             0);
   expect_writes(channel.writes);
   EXPECT_TRUE(log.records().empty());
@@ -102,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LedTriggersTest, TriggerReplacesWhatTheFileHeld) {
   ASSERT_EQ(led::write_text(LedTree::path_of("red/trigger").c_str(), "[none] timer heartbeat"), 0);
   EXPECT_EQ(tree.read("red/trigger"), "[none] timer heartbeat");
-  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_RED_LED, 5, 10, 20), 0);
+  ASSERT_EQ(set_bright_control(fixed_leds(), G_RED_LED, 5, blinking(10, 20)), 0);
   EXPECT_EQ(tree.read("red/trigger"), "timer");
-  ASSERT_EQ(set_bright_control(fixed_separate_leds(), G_RED_LED, 5, 0, 0), 0);
+  ASSERT_EQ(set_bright_control(fixed_leds(), G_RED_LED, 5, led::Steady{}), 0);
   EXPECT_EQ(tree.read("red/trigger"), "none");
 }
 
@@ -122,8 +128,8 @@ class ChannelFaultTest : public LedTriggersTest, public ::testing::WithParamInte
 TEST_P(ChannelFaultTest, StopsAtTheFailedFileAndNamesIt) {
   const FaultCase& fault = GetParam();
   tree.break_file(fault.broken, FileFault::kLinkToDevFull);
-  EXPECT_EQ(set_bright_control(fixed_separate_leds(), G_BLUE_LED, fault.brightness, fault.on_time,
-                               fault.off_time),
+  EXPECT_EQ(set_bright_control(fixed_leds(), G_BLUE_LED, fault.brightness,
+                               blinking(fault.on_time, fault.off_time)),
             -1);
   EXPECT_EQ(log.records(), (std::vector<Record>{{kError, fault.message}}));
   EXPECT_EQ(writes->take(), fault.written);

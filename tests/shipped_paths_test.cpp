@@ -21,10 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using qorlight::testing::kConfiguredLedMode;
-using qorlight::testing::kMulticolor;
 
 const fs::path kLeds = "/sys/class/leds";
-constexpr bool kMulticolorLed = kConfiguredLedMode.column == kMulticolor;
+constexpr bool kMulticolorLed = kConfiguredLedMode.kind == qorlight::led::LedKind::kMulticolor;
 // The LEDs' maximum: the build's, or that of the files below where the build reads it.
 constexpr int64_t kMaxBrightness =
     kConfiguredLedMode.max_brightness == 0 ? 255 : kConfiguredLedMode.max_brightness;

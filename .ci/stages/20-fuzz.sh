@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Fuzzes the library of every LED build mode against the reference model (fuzz/), and the
-# simulator's request language and session (sim/fuzz/), each from its committed seed corpus, until
+# simulator's request language and session (sim/fuzz/), each from its committed seeds (a mode's
+# are those of its kind and flags: qorlight_led_mode_seeds in cmake/QorlightLedMode.cmake), until
 # each fuzzer has made its executions: the library FUZZ_TOTAL (1,000,000) over all modes, shared
 # evenly and at least FUZZ_MODE_MINIMUM (100,000) per mode; the simulator FUZZ_SIM_MINIMUM
 # (100,000) of its own. It fuzzes in rounds of at most 30 s, ended sooner when a fuzzer is done
@@ -24,13 +25,19 @@ cap="${FUZZ_CAP_SECONDS:-1500}"
 round_seconds=30
 input_timeout=25
 
-# The modes of the table (cmake/QorlightLedMode.cmake), the slowest first: the trigger-aware ones
-# and those that discover their LEDs (separate ones found are written trigger-aware). While the
-# fuzzers need alike, they get the cores left over when the fuzzers do not share them evenly.
+# The modes of the table (cmake/QorlightLedMode.cmake: the name, title, kind, flags and seed
+# directories), the slowest first: separate LEDs written trigger-aware and the modes that
+# discover their LEDs. While the fuzzers need alike, they get the cores left over when the fuzzers
+# do not share them evenly.
 table="$(mktemp)"
 cmake -DOUT="$table" -P cmake/write_led_modes.cmake >/dev/null
-mapfile -t modes < <(awk -F'\t' '$3 == "triggers" || $3 == "discover" { print $1 }' "$table"
-  awk -F'\t' '$3 != "triggers" && $3 != "discover" { print $1 }' "$table")
+slowest='($3 == "separate" && $4 ~ /(^|,)triggers(,|$)/) || $4 ~ /(^|,)discover(,|$)/'
+mapfile -t modes < <(awk -F'\t' "$slowest { print \$1 }" "$table"
+  awk -F'\t' "!($slowest) { print \$1 }" "$table")
+declare -A seed_dirs
+while IFS=$'\t' read -r name _ _ _ seeds _; do
+  seed_dirs[$name]=$seeds
+done <"$table"
 rm -f "$table"
 ensure_packages "${BUILD_PACKAGES[@]}" clang llvm libclang-rt-dev
 cmake --preset fuzz >/dev/null
@@ -45,7 +52,10 @@ share=$(((library_total + ${#modes[@]} - 1) / ${#modes[@]}))
 share=$((share > mode_minimum ? share : mode_minimum))
 for mode in "${modes[@]}"; do
   program[$mode]="$PWD/build/fuzz/fuzz/light_fuzzer_$mode"
-  seeds[$mode]="fuzz/corpus/$mode"
+  seeds[$mode]=""
+  for dir in ${seed_dirs[$mode]//,/ }; do
+    seeds[$mode]+=" fuzz/corpus/$dir"
+  done
   target[$mode]=$share
   sources[$mode]="$PWD/src"
 done
@@ -74,7 +84,9 @@ declare -A executions rounds
 for fuzzer in "${fuzzers[@]}"; do
   dir="$run/$fuzzer"
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/profiles" "$dir/trees"
-  cp "${seeds[$fuzzer]}"/* "$dir/corpus/"
+  for seed_dir in ${seeds[$fuzzer]}; do
+    cp "$seed_dir"/* "$dir/corpus/"
+  done
   executions[$fuzzer]=0
   rounds[$fuzzer]=0
 done

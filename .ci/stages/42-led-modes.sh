@@ -3,10 +3,10 @@
 # Builds each LED mode of the table (cmake/QorlightLedMode.cmake) other than the default as the
 # build's own mode and runs the tests of what follows the configured mode: the simulator's tests
 # (label sim), the shipped library on the real LED class paths (shipped_paths_test), its exported
-# symbols (exported_symbols) and the build's Debian packages (debian_packages: a mode that writes
-# LED triggers ships their modules-load.d entry). Everything else tests every mode in every build. A
-# row whose settings are those of an earlier row (the discover build, tested in the table on two
-# trees) is the same build, made and tested once.
+# symbols and contents (exported_symbols, library_contents) and the build's Debian packages
+# (debian_packages: a mode that writes LED triggers ships their modules-load.d entry). Everything
+# else tests every mode in every build. A row whose settings are those of an earlier row (the
+# discover build, tested in the table on two trees) is the same build, made and tested once.
 # Prints each mode's pass counts; fails when a build or a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -40,7 +40,7 @@ check_mode() {
   fi
   run_tests "$name" "$build" sim -L sim
   run_tests "$name" "$build" shipped -R '^ShippedPathsTest\.'
-  run_tests "$name" "$build" exports -R '^exported_symbols$'
+  run_tests "$name" "$build" library -R '^(exported_symbols|library_contents)$'
   run_tests "$name" "$build" packages -R '^debian_packages$'
 }
 
@@ -65,13 +65,14 @@ cmake -DOUT="$modes" -P cmake/write_led_modes.cmake >/dev/null
 mapfile -t rows <"$modes"
 declare -A built_as
 for line in "${rows[@]}"; do
+  # The name, title, kind, flags and seeds, then the settings (qorlight_write_led_modes).
   IFS=$'\t' read -r -a row <<<"$line"
-  settings="${line#*$'\t'*$'\t'*$'\t'}"
+  settings="${line#*$'\t'*$'\t'*$'\t'*$'\t'*$'\t'}"
   if [ -n "${built_as[$settings]:-}" ]; then
     echo "--- ${row[0]}: the same settings as ${built_as[$settings]}: built and tested once, there"
     continue
   fi
   built_as[$settings]="${row[0]}"
-  [ "${row[0]}" = default ] || check_mode "${row[0]}" "${row[@]:3}"
+  [ "${row[0]}" = default ] || check_mode "${row[0]}" "${row[@]:5}"
 done
 exit "$failed"

@@ -25,7 +25,7 @@ void succeed_or_throw(bool succeeded, const std::string& error) {
 
 // A multicolor LED's multi_index by name; none for separate LEDs.
 std::map<std::string, std::string> multi_index_of(const LedMode& mode) {
-  if (mode.column != kMulticolor) {
+  if (mode.kind != led::LedKind::kMulticolor) {
     return {};
   }
   return {{std::string(mode.leds[0]) + "/multi_index", led_mode_multi_index(mode)}};

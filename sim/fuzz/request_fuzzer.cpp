@@ -288,7 +288,7 @@ class Harness {
                             (led_file && type == fs::file_type::regular) ||
                             (led_file && type == fs::file_type::symlink &&
                              testing::survey_led_file(path).state == LedFile::State::kBroken) ||
-                            ((path == kLockFile || (kSimMode.discovers && path == kExampleMark)) &&
+                            ((path == kLockFile || (kSimMode.has(led::kDiscover) && path == kExampleMark)) &&
                              type == fs::file_type::regular);
       if (!expected) {
         fail("the session made or changed " + printable(entry->path().string()) +
@@ -312,8 +312,7 @@ class Harness {
   // delay_off exist only while the timer trigger is active.
   static bool comes_and_goes(const std::string& path) {
     const std::string attribute = fs::path(path).filename().string();
-    return kSimMode.column != testing::kSeparate &&
-           (attribute == "delay_on" || attribute == "delay_off");
+    return kSimMode.has(led::kTriggers) && (attribute == "delay_on" || attribute == "delay_off");
   }
 
   fs::path workspace_;

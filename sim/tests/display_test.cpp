@@ -326,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A build that fixes every LED's maximum at 511: its levels are shown out of 511 and no file is
 // read.
-constexpr LedMode kFixed511 = {
-    "fixed", "fixed at 511", testing::kSeparate, {"red", "green", "blue"}, {"red", "green", "blue"},
-    511,     false};
+constexpr LedMode kFixed511 = {"fixed", "fixed at 511",           led::LedKind::kSeparate,
+                               0,       {"red", "green", "blue"}, {"red", "green", "blue"},
+                               511};
 
 // Levels out of each LED's maximum, and the color they show: level × 255 / max, rounded; a
 // multicolor sub-LED's level is brightness × intensity / max. The level column is as wide as the

@@ -33,11 +33,11 @@ using ::testing::Not;
 
 // The program simulates the files of the LED mode it is built for; so do these tests.
 using testing::kConfiguredLedMode;
-constexpr bool kMulticolorBuild = kConfiguredLedMode.column == testing::kMulticolor;
+constexpr bool kMulticolorBuild = kConfiguredLedMode.kind == led::LedKind::kMulticolor;
 // The build reads each LED's max_brightness, which the tree then has and --max-brightness sets.
 constexpr bool kReadsMaxima = kConfiguredLedMode.max_brightness == 0;
 // The discover build's tour runs on an example board of its own, in ROOT/demo; the others' in ROOT.
-constexpr bool kTourOfItsOwn = kConfiguredLedMode.discovers;
+constexpr bool kTourOfItsOwn = kConfiguredLedMode.has(led::kDiscover);
 
 // The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
 std::string led_of(std::size_t channel) { return kConfiguredLedMode.leds[channel]; }
@@ -172,7 +172,7 @@ TEST_F(ProgramTest, DemoTourShowsEachStepAsExpectedAndPlainInAPipe) {
   EXPECT_THAT(demo.out, Not(HasSubstr("\x1b")));
   // The failed cyan blink: red written in full, green up to its broken delay_on, blue untouched.
   // Which writes stay depends on how the mode writes; each mode's are tested with the library.
-  if (kConfiguredLedMode.column == testing::kSeparate) {
+  if (!kConfiguredLedMode.has(led::kTriggers)) {
     const std::string red = led_of(0) + "/";
     const std::string green = led_of(1) + "/";
     const std::string blue = led_of(2) + "/";
@@ -460,11 +460,16 @@ TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
 struct KernelViewCase {
   const char* name;
   const char* requests;
-  /// By kind of LED (testing::LedColumn): the light line of the last display and whether the red
-  /// LED's delay_on is there afterwards.
-  std::array<const char*, testing::kLedColumns> light;
-  std::array<bool, testing::kLedColumns> delays_left;
+  /// By way of writing (separate LEDs, trigger-aware, multicolor): the light line of the last
+  /// display and whether the red LED's delay_on is there afterwards.
+  std::array<const char*, 3> light;
+  std::array<bool, 3> delays_left;
 };
+
+// The way of writing of this build, as the columns above order them.
+constexpr std::size_t kWayOfWriting = kMulticolorBuild                         ? 2
+                                      : kConfiguredLedMode.has(led::kTriggers) ? 1
+                                                                               : 0;
 
 void PrintTo(const KernelViewCase& view, std::ostream* out) { *out << view.name; }
 
@@ -476,10 +481,10 @@ TEST_P(KernelViewTest, FilesAndLightAreWhatTheKernelLeaves) {
   EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
   const std::vector<std::string> lights = lines_starting(outcome.out, "  light  #");
   ASSERT_FALSE(lights.empty()) << outcome.out;
-  EXPECT_EQ(lights.back(), view.light[kConfiguredLedMode.column]) << outcome.out;
-  EXPECT_EQ(has(led_of(0) + "/delay_on"), view.delays_left[kConfiguredLedMode.column]);
-  if (kConfiguredLedMode.column != testing::kSeparate) {
-    EXPECT_EQ(led(led_of(0) + "/trigger") == "timer", view.delays_left[kConfiguredLedMode.column])
+  EXPECT_EQ(lights.back(), view.light[kWayOfWriting]) << outcome.out;
+  EXPECT_EQ(has(led_of(0) + "/delay_on"), view.delays_left[kWayOfWriting]);
+  if (kConfiguredLedMode.has(led::kTriggers)) {
+    EXPECT_EQ(led(led_of(0) + "/trigger") == "timer", view.delays_left[kWayOfWriting])
         << "the delay files go with the timer";
   }
 }

@@ -117,7 +117,7 @@ const std::string kRequests =
     "; expected: info, on, multi, off, show, privacy, debug, break, repair, reset, help or quit";
 // The example is the mode's: green:status/delay_on in a build for named LEDs, for instance.
 const std::string kNotFile = std::string(" is not an LED FILE (") +
-                             (kSimMode.column == testing::kMulticolor ? "LED" : "CHANNEL") +
+                             (kSimMode.kind == led::LedKind::kMulticolor ? "LED" : "CHANNEL") +
                              "/NAME such as " + kSimMode.leds[1] + "/delay_on)";
 const std::string kRed = kSimMode.leds[0];
 

@@ -26,7 +26,7 @@ using ::testing::Not;
 
 // Only the discover build drives a board saved from a device as it is, and runs the tour in a
 // root of its own; elsewhere the saved boards' cases are not instantiated.
-constexpr bool kDiscovers = testing::kConfiguredLedMode.discovers;
+constexpr bool kDiscovers = testing::kConfiguredLedMode.has(led::kDiscover);
 
 // What a missing --root becomes: run and demo make it, but only in a parent that exists; show
 // never makes one.

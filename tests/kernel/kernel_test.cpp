@@ -62,33 +62,28 @@ using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the clock of the m
 using Levels = std::array<unsigned, 3>;   // red, green, blue
 using qorlight::testing::kColorOrder;
 using qorlight::testing::kConfiguredLedMode;
-using qorlight::testing::LedColumn;
+namespace led = qorlight::led;
 using qorlight::testing::LedMode;
 
 /// The cases that apply to a writer, as a googletest filter: with `every_case` all of them,
 /// else those of the LEDs' maxima. The LED class itself (StockLeds) is checked in the modes that
 /// leave triggers alone: a trigger-aware mode drives the same devices.
-std::string cases_of(LedColumn writer, bool every_case) {
+std::string cases_of(const LedMode& writer, bool every_case) {
+  const bool multicolor = writer.kind == led::LedKind::kMulticolor;
   std::string maxima_cases = "StockMaxima.*:LedLevels.*";
-  if (writer == LedColumn::kMulticolor) {
+  if (multicolor) {
     maxima_cases += ":StockMulticolorMaxima.*";
   }
   if (!every_case) {
     return maxima_cases;
   }
-  switch (writer) {
-    case LedColumn::kSeparate:
-      return "StockLeds.*:AnyMode*:UntriggeredBlink.*:" + maxima_cases;
-    case LedColumn::kTriggers:
-      return "AnyMode*:SelectedTimer.*:*RequestChange.*:" + maxima_cases;
-    case LedColumn::kMulticolor:
-      return "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
-             "*RequestChange.*:" +
-             maxima_cases;
-    case LedColumn::kLedColumns:
-      break;
+  if (multicolor) {
+    return "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
+           "*RequestChange.*:" +
+           maxima_cases;
   }
-  return "-*";  // no mode is of that column
+  return writer.has(led::kTriggers) ? "AnyMode*:SelectedTimer.*:*RequestChange.*:" + maxima_cases
+                                    : "StockLeds.*:AnyMode*:UntriggeredBlink.*:" + maxima_cases;
 }
 
 /// A board for a build that discovers its LEDs (the BOARD of a run): its RGB indicator, named as
@@ -107,13 +102,20 @@ struct Board {
 /// A board's indicator of three separate LEDs, written trigger-aware, as discovery drives them.
 constexpr LedMode separate_leds(const char* name, const char* title,
                                 std::array<const char*, 3> leds) {
-  return {name, title, LedColumn::kTriggers, leds, kColorOrder, 0, true};
+  return {name,        title, led::LedKind::kSeparate, led::kTriggers | led::kDiscover, leds,
+          kColorOrder, 0};
 }
 
 /// A board's multicolor indicator `device`, its sub-LEDs of the colors of `index` in that order.
 constexpr LedMode multicolor_led(const char* name, const char* title, const char* device,
                                  std::array<const char*, 3> index) {
-  return {name, title, LedColumn::kMulticolor, {device, device, device}, index, 0, true};
+  return {name,
+          title,
+          led::LedKind::kMulticolor,
+          led::kTriggers | led::kDiscover,
+          {device, device, device},
+          index,
+          0};
 }
 
 constexpr Board kBoards[] = {
@@ -166,11 +168,11 @@ std::string cases_of_run(bool every_case) {
   if (board != nullptr && board->loads_late) {
     return "LateLeds.*";
   }
-  const std::string cases = cases_of(run_mode->column, every_case);
+  const std::string cases = cases_of(*run_mode, every_case);
   return board != nullptr ? cases + ":BoardCheck.*" : cases;
 }
 
-bool multicolor() { return run_mode->column == LedColumn::kMulticolor; }
+bool multicolor() { return run_mode->kind == led::LedKind::kMulticolor; }
 std::size_t device_count() { return multicolor() ? 1 : run_mode->leds.size(); }
 const char* device_name(std::size_t device) { return run_mode->leds[device]; }
 
@@ -1024,7 +1026,7 @@ TEST_F(LedLevels, SteadyColorsShowTheLevelsOfTheirBytes) {
 }
 
 TEST_F(LedLevels, BlinksShowTheLevelsOfTheirBytesInEachOnPhase) {
-  if (run_mode->column == LedColumn::kSeparate) {
+  if (!run_mode->has(led::kTriggers)) {
     select_timer_everywhere();  // this writer blinks only while a timer is active
   }
   for (const uint32_t color : {kLevelColors[1], kLevelColors[3]}) {
@@ -1090,9 +1092,8 @@ using AnyModeMissingLeds = MissingLedsTest;
 
 TEST_F(AnyModeMissingLeds, TurnOnFailsAtTheFirstWriteAndTurnOffAtEachBrightness) {
   // The first file each build writes.
-  const char* const first_record = run_mode->column == LedColumn::kSeparate
-                                       ? "write led_file error"
-                                       : "write trigger_file error";
+  const char* const first_record =
+      run_mode->has(led::kTriggers) ? "write trigger_file error" : "write led_file error";
   EXPECT_EQ(turn_on(1, effect_of(0x010101)), -1);
   EXPECT_EQ(records(), (std::vector<std::string>{first_record, first_device_record()}));
   EXPECT_EQ(turn_off(1), -1);
@@ -1471,7 +1472,8 @@ std::string configuration_name() {
                       [](const char* a, const char* b) { return std::strcmp(a, b) == 0; });
   };
   for (const qorlight::testing::LedMode& row : qorlight::testing::kLedModes) {
-    if (row.discovers || row.column != kConfiguredLedMode.column ||
+    if (row.has(led::kDiscover) || row.kind != kConfiguredLedMode.kind ||
+        row.has(led::kTriggers) != kConfiguredLedMode.has(led::kTriggers) ||
         !same(row.leds, kConfiguredLedMode.leds)) {
       continue;
     }
@@ -1495,16 +1497,16 @@ std::string configuration_name() {
 /// Checks that the program is built as `build` and, for a build that discovers its LEDs, takes
 /// the run's board (and with it the LEDs the cases expect) from `board_name`; the error, or "".
 std::string set_run_build(const std::string& build, const std::string& board_name) {
-  if (!kConfiguredLedMode.discovers) {
+  if (!kConfiguredLedMode.has(led::kDiscover)) {
     const std::string name = configuration_name();
     return name == build
                ? ""
                : "this program is built for the LED mode \"" +
                      std::string(kConfiguredLedMode.title) + "\" (" + name + "), not for " + build;
   }
-  const auto row =
-      std::find_if(qorlight::testing::kLedModes.begin(), qorlight::testing::kLedModes.end(),
-                   [&](const LedMode& mode) { return mode.discovers && mode.name == build; });
+  const auto row = std::find_if(
+      qorlight::testing::kLedModes.begin(), qorlight::testing::kLedModes.end(),
+      [&](const LedMode& mode) { return mode.has(led::kDiscover) && mode.name == build; });
   if (row == qorlight::testing::kLedModes.end()) {
     return "this program discovers its LEDs, and " + build + " is no row of the table that does";
   }
@@ -1514,7 +1516,7 @@ std::string set_run_build(const std::string& build, const std::string& board_nam
   if (found == std::end(kBoards)) {
     return "no board is called \"" + board_name + "\"";
   }
-  if (found->indicator.column != row->column) {
+  if (found->indicator.kind != row->kind) {
     return "the row " + build + " (" + row->title + ") finds LEDs of another kind than " +
            board_name + " has (" + found->indicator.title + ")";
   }
@@ -1569,7 +1571,7 @@ int main(int argc, char** argv) {
   }
   // BUILD, MODULE.ko, the BOARD of a build that discovers its LEDs, then MAXIMA, kWithoutTimer
   // or nothing.
-  const std::size_t required = kt::kConfiguredLedMode.discovers ? 3 : 2;
+  const std::size_t required = kt::kConfiguredLedMode.has(qorlight::led::kDiscover) ? 3 : 2;
   if (operands.size() != required && operands.size() != required + 1) {
     std::fprintf(stderr, "usage: %s BUILD MODULE.ko %s[MAXIMA | %s] [--gtest_...]\n", argv[0],
                  required == 3 ? "BOARD " : "", kt::kWithoutTimer);

@@ -49,20 +49,21 @@ declare -A runs_of=(
   [discover_multicolor]="lpg lpg:511 lpg:$without_timer"
 )
 
-# The table: a line per mode, its name, title, writer, then its -D settings, tab-separated.
+# The table: a line per mode, its name, title, kind, flags and seed directories, then its -D
+# settings, tab-separated.
 cmake -DOUT="$work/led_modes.txt" -P cmake/write_led_modes.cmake >/dev/null
-declare -A build_settings=() writer_of=()
+declare -A build_settings=() flags_of=()
 all_builds=()
 while IFS=$'\t' read -r -a row; do
-  build_settings[${row[0]}]=$(printf '%s\t' "${row[@]:3}")
-  writer_of[${row[0]}]=${row[2]}
+  build_settings[${row[0]}]=$(printf '%s\t' "${row[@]:5}")
+  flags_of[${row[0]}]=${row[3]}
   all_builds+=("${row[0]}")
 done <"$work/led_modes.txt"
 for extra in "${extra_builds[@]}"; do
   IFS=$'\t' read -r name base setting <<<"$extra"
   # The later -D of a setting wins.
   build_settings[$name]=${build_settings[$base]}$setting
-  writer_of[$name]=${writer_of[$base]}
+  flags_of[$name]=${flags_of[$base]}
   all_builds+=("$name")
 done
 
@@ -131,7 +132,7 @@ for build in "${builds[@]}"; do
     IFS=$'\t' read -r -a settings <<<"${build_settings[$build]}"
     targets=(qorlight_kernel_test)
     programs+=("$dir=$work/$dir/tests/kernel/qorlight_kernel_test")
-    if [ "${writer_of[$build]}" = discover ]; then
+    if [[ ",${flags_of[$build]}," == *,discover,* ]]; then
       settings+=(-DQORLIGHT_BUILD_TOOLS=ON)
       targets+=(qorlight-check)
       programs+=("$dir=$work/$dir/tools/qorlight-check/qorlight-check")

@@ -103,8 +103,18 @@ constexpr const testing::LedMode& kMode = testing::led_mode_named(QORLIGHT_LED_M
 struct CountCase {
   const char* scenario;
   const char* writer;
-  /// By the mode's way of writing: separate LEDs, trigger-aware, multicolor.
-  std::array<std::size_t, testing::kLedColumns> system_calls;
+  /// By the mode's way of writing (led_kind.h): separate LEDs without and with triggers, a
+  /// multicolor LED.
+  std::size_t separate;
+  std::size_t separate_triggers;
+  std::size_t multicolor;
+
+  std::size_t of_mode() const {
+    if (kMode.kind == led::LedKind::kMulticolor) {
+      return multicolor;
+    }
+    return kMode.has(led::kTriggers) ? separate_triggers : separate;
+  }
 };
 
 class SystemCallCountTest : public ::testing::TestWithParam<CountCase> {
@@ -129,16 +139,17 @@ TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
   const auto found = traced->find(std::string(count.scenario) + "/" + count.writer);
   ASSERT_NE(found, traced->end()) << "no marked call in the trace";
 
-  EXPECT_EQ(found->second.size(), count.system_calls[kMode.column]);
+  EXPECT_EQ(found->second.size(), count.of_mode());
   EXPECT_EQ(found->second, floor_calls(scenario->writes));
 }
 
 // What a build that discovers its LEDs reads first in the process's first call that writes: the
 // listing of the LED class directory (its open, the read of its entries, the read of its end and
 // its close), then the multi_index of each device, in the order of their names: every device of
-// the mode's tree has a function that qualifies. Only a multicolor LED has the file.
+// the mode's tree has a function that qualifies. Only a multicolor LED has the file. Last, for the
+// LEDs it picked, in channel order, whether each has a trigger file.
 Calls discovery_reads() {
-  if (!kMode.discovers) {
+  if (!kMode.has(led::kDiscover)) {
     return {};
   }
   Calls calls = {"openat " + std::string(testing::kLedDirectory), "getdents64", "getdents64",
@@ -148,11 +159,15 @@ Calls discovery_reads() {
   devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
   for (const std::string& device : devices) {
     calls.push_back("openat " + testing::led_path(device + "/multi_index"));
-    if (kMode.column == testing::kMulticolor) {
+    if (kMode.kind == led::LedKind::kMulticolor) {
       std::string content = testing::led_mode_multi_index(kMode);
       content.pop_back();  // the newline, which strace shows escaped
       calls.insert(calls.end(), {"read " + content + "\\n", "read", "close"});
     }
+  }
+  const std::size_t picked = kMode.kind == led::LedKind::kMulticolor ? 1 : kMode.leds.size();
+  for (std::size_t device = 0; device < picked; ++device) {
+    calls.push_back("access " + testing::led_path(std::string(kMode.leds[device]) + "/trigger"));
   }
   return calls;
 }
@@ -195,7 +210,7 @@ TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
   const auto lighting = calls.end() - static_cast<std::ptrdiff_t>(expected.size());
   EXPECT_EQ(Calls(lighting, calls.end()), expected);
   Calls before(calls.begin(), lighting);
-  if (kMode.discovers) {
+  if (kMode.has(led::kDiscover)) {
     before.erase(std::remove_if(before.begin(), before.end(), is_c_library_bookkeeping),
                  before.end());
   }
@@ -204,17 +219,17 @@ TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, SystemCallCountTest,
-    ::testing::Values(CountCase{"turn_on_steady", "library", {9, 18, 9}},
-                      CountCase{"turn_on_steady", "floor", {9, 18, 9}},
-                      CountCase{"turn_on_blinking", "library", {27, 45, 18}},
-                      CountCase{"turn_on_blinking", "floor", {27, 45, 18}},
-                      CountCase{"turn_on_multi", "library", {9, 18, 9}},
-                      CountCase{"turn_on_multi", "floor", {9, 18, 9}},
-                      CountCase{"turn_off", "library", {9, 9, 3}},
-                      CountCase{"turn_off", "floor", {9, 9, 3}},
+    ::testing::Values(CountCase{"turn_on_steady", "library", 9, 18, 9},
+                      CountCase{"turn_on_steady", "floor", 9, 18, 9},
+                      CountCase{"turn_on_blinking", "library", 27, 45, 18},
+                      CountCase{"turn_on_blinking", "floor", 27, 45, 18},
+                      CountCase{"turn_on_multi", "library", 9, 18, 9},
+                      CountCase{"turn_on_multi", "floor", 9, 18, 9},
+                      CountCase{"turn_off", "library", 9, 9, 3},
+                      CountCase{"turn_off", "floor", 9, 9, 3},
                       // No system call at all: no LED file, and the log's echo is off.
-                      CountCase{"get_info", "library", {0, 0, 0}},
-                      CountCase{"turn_on_refused", "library", {0, 0, 0}}),
+                      CountCase{"get_info", "library", 0, 0, 0},
+                      CountCase{"turn_on_refused", "library", 0, 0, 0}),
     [](const ::testing::TestParamInfo<CountCase>& info) {
       return std::string(info.param.scenario) + "_" + info.param.writer;
     });

@@ -98,14 +98,29 @@ uint32_t byte_of(const std::string& color) {
 
 std::string level(uint32_t byte, int32_t max) { return std::to_string(led::level_of(byte, max)); }
 
+bool has_trigger_file(const Board& board, const std::string& device) {
+  for (const BoardLed& led : board.leds) {
+    if (led.name == device) {
+      return led.trigger.has_value();
+    }
+  }
+  ADD_FAILURE() << board.name << " has no LED " << device;
+  return false;
+}
+
 // The steps of `blinking_color()` on the LEDs `board` picks, when none fails: for three separate
 // LEDs those of the trigger-aware mode, red, green then blue; for a multicolor LED those of the
 // multicolor mode, its intensities in its multi_index order. Each maximum is read before it is
-// needed.
+// needed, and an LED without a trigger file gets no trigger write.
 std::vector<Step> lighting_steps(const Board& board) {
   std::vector<Step> steps;
+  const auto trigger = [&](const std::string& device, const char* name) {
+    if (has_trigger_file(board, device)) {
+      steps.push_back({device + "/trigger", name});
+    }
+  };
   const auto blink = [&](const std::string& device) {
-    steps.push_back({device + "/trigger", "timer"});
+    trigger(device, "timer");
     steps.push_back({device + "/delay_on", std::to_string(kOnTime)});
     steps.push_back({device + "/delay_off", std::to_string(kOffTime)});
   };
@@ -117,17 +132,17 @@ std::vector<Step> lighting_steps(const Board& board) {
     for (std::string color; colors >> color;) {
       intensities += (intensities.empty() ? "" : " ") + level(byte_of(color), max);
     }
-    steps = {{device + "/max_brightness", std::nullopt},
-             {device + "/trigger", "none"},
-             {device + "/multi_intensity", intensities},
-             {device + "/brightness", std::to_string(max)}};
+    steps.push_back({device + "/max_brightness", std::nullopt});
+    trigger(device, "none");
+    steps.push_back({device + "/multi_intensity", intensities});
+    steps.push_back({device + "/brightness", std::to_string(max)});
     blink(device);
     return steps;
   }
   for (std::size_t channel = 0; channel < board.picked.size(); ++channel) {
     const std::string& device = board.picked[channel];
     steps.push_back({device + "/max_brightness", std::nullopt});
-    steps.push_back({device + "/trigger", "none"});
+    trigger(device, "none");
     steps.push_back(
         {device + "/brightness", level(kBytes[channel], max_brightness_of(board, device))});
     blink(device);

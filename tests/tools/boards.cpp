@@ -459,7 +459,9 @@ const std::vector<Board>& boards() {
         "\"{dir}/red:status/delay_on\", \"{dir}/red:status/delay_off\""},
        {{"red:status", 0555}, {"green:status", 0555}, {"blue:status", 0555}},
        false,
-       {"red:status/trigger", {"write trigger_file error", "operate G_RED_LED error"}}},
+       // The library writes no trigger there: a blink fails at the first delay file, which only
+       // a trigger would make.
+       {"red:status/delay_on", {"write delay_on_file error", "operate G_RED_LED error"}}},
 
       {"no_led_triggers_multicolor",
        {without_trigger(multicolor("rgb:status", "255\n", "red green blue\n"))},
@@ -476,7 +478,7 @@ const std::vector<Board>& boards() {
        {},
        {{"rgb:status", 0555}},
        false,
-       {"rgb:status/trigger", {"write trigger_file error", "operate G_RGB_LED error"}}},
+       {"rgb:status/delay_on", {"write delay_on_file error", "operate G_RGB_LED error"}}},
 
       // Names that no udev rule, and some that no configure line, takes as they are; every byte
       // is shown escaped, and the JSON stays UTF-8.

@@ -65,8 +65,8 @@ void expect_pick(const Board& board, const SysfsBoard& tree) {
   }
   ASSERT_TRUE(discovery.indicator) << discovery.reason;
   EXPECT_EQ(discovery.indicator->devices, board.picked);
-  EXPECT_EQ(discovery.indicator->kind, board.picked.size() == 1 ? led::Indicator::Kind::kMulticolor
-                                                                : led::Indicator::Kind::kSeparate);
+  EXPECT_EQ(discovery.indicator->kind,
+            board.picked.size() == 1 ? led::LedKind::kMulticolor : led::LedKind::kSeparate);
   if (!board.multi_index.empty()) {
     EXPECT_EQ(colors_of(discovery.indicator->multi_index), board.multi_index);
   }

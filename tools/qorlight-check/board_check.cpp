@@ -169,7 +169,7 @@ std::string max_brightness_setting(const BoardCheck& check, const Indicator& ind
 
 std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Indicator& indicator) {
   std::vector<std::string> settings;
-  if (indicator.kind == Indicator::Kind::kMulticolor) {
+  if (indicator.kind == led::LedKind::kMulticolor) {
     settings.push_back("-DQORLIGHT_LED_MULTICOLOR=" + indicator.devices.front());
     settings.push_back("-DQORLIGHT_LED_MULTICOLOR_INDEX=" + joined_colors(indicator.multi_index));
   } else {
@@ -305,8 +305,8 @@ bool LedFacts::offers(std::string_view name) const {
   return std::find(offered.begin(), offered.end(), name) != offered.end();
 }
 
-std::vector<std::string> needed_file_names(Indicator::Kind kind, bool selects_trigger) {
-  if (kind == Indicator::Kind::kMulticolor) {
+std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigger) {
+  if (kind == led::LedKind::kMulticolor) {
     return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"};
   }
   if (selects_trigger) {

@@ -121,7 +121,7 @@ std::string json(const Indicator& indicator) {
   for (const led::Channel channel : indicator.multi_index) {
     colors.emplace_back(led::color_of_channel(channel));
   }
-  const bool multicolor = indicator.kind == Indicator::Kind::kMulticolor;
+  const bool multicolor = indicator.kind == led::LedKind::kMulticolor;
   return "{\"kind\": " + json(std::string_view(multicolor ? "multicolor" : "separate")) +
          ", \"function\": " + json(indicator.function) + ", \"leds\": " + json(indicator.devices) +
          ", \"multi_index\": " + (multicolor ? json(colors) : "null") +

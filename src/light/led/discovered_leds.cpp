@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The LED writer of a build that discovers its LEDs: the first call that writes looks for the RGB
-// indicator in the LED class directory (led_discovery.h) and keeps what it found for the life of
-// the process; every call after it drives those LEDs, separate ones trigger-aware, with each
-// LED's maximum read when first needed. While nothing qualifies, each call fails and the next one
-// looks again, so that LEDs whose driver loads later are found.
+// The LED writer of a build that discovers its LEDs (`set_brightness_and_delay`, led_control.h):
+// the tables the writers take (separate_leds.h, multicolor_led.h), filled in at run time from what
+// discovery found (led_discovery.h) and kept for the life of the process. Separate LEDs are
+// written trigger-aware, and each maximum is read.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -12,20 +11,46 @@
 #include "light/led/led_control.h"
 #include "light/led/led_discovery.h"
 #include "light/led/led_files.h"
-#include "light/led/multicolor_led.h"
-#include "light/led/separate_leds.h"
+#include "light/led/led_kind.h"
+#include "light/led/led_maximum.h"
+#include "light/led/led_writers.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
 namespace {
 
-// The LEDs discovery found, with the paths their file tables point into.
+struct SeparateTable {
+  static constexpr LedKind kKind = LedKind::kSeparate;
+  static constexpr bool kSelectsTriggers = true;
+  static constexpr int32_t kMaxBrightness = 0;
+  std::array<const char*, 3> led_files;
+  std::array<const char*, 3> delay_on_files;
+  std::array<const char*, 3> delay_off_files;
+  std::array<const char*, 3> trigger_files;
+  std::array<const char*, 3> max_brightness_files;
+  std::array<LedMaximum, 3> maxima;
+};
+
+struct MulticolorTable {
+  static constexpr LedKind kKind = LedKind::kMulticolor;
+  static constexpr int32_t kMaxBrightness = 0;
+  const char* multi_intensity_file;
+  const char* led_file;
+  const char* trigger_file;
+  const char* delay_on_file;
+  const char* delay_off_file;
+  const char* max_brightness_file;
+  std::array<unsigned, 3> intensity_shifts;
+  LedMaximum maximum;
+};
+
+// The LEDs discovery found, with the paths their table points into.
 struct DiscoveredLeds {
-  Indicator::Kind kind;
+  LedKind kind;
   std::array<std::string, 15> paths;  // the files of three separate LEDs, or of one multicolor
-  SeparateLeds separate{};
-  MulticolorLed multicolor{};
+  SeparateTable separate{};
+  MulticolorTable multicolor{};
 };
 
 unsigned shift_of(Channel channel) {
@@ -40,7 +65,7 @@ unsigned shift_of(Channel channel) {
   return 0;
 }
 
-// Makes the file tables of the indicator found in `class_dir`.
+// Makes the table of the indicator found in `class_dir`.
 DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
   auto* leds = new DiscoveredLeds{};
   leds->kind = indicator.kind;
@@ -50,22 +75,33 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     kept = led_file_path(class_dir, device, file);
     return kept.c_str();
   };
-  if (indicator.kind == Indicator::Kind::kMulticolor) {
+  // An LED without a trigger file gets no trigger write.
+  const auto trigger = [&](std::size_t device) {
+    return indicator.has_trigger.at(device) ? path(indicator.devices.at(device), "trigger")
+                                            : nullptr;
+  };
+  if (indicator.kind == LedKind::kMulticolor) {
     const std::string& device = indicator.devices.front();
-    leds->multicolor.files = {path(device, "multi_intensity"), path(device, "brightness"),
-                              path(device, "trigger"),         path(device, "delay_on"),
-                              path(device, "delay_off"),       path(device, "max_brightness")};
+    MulticolorTable& led = leds->multicolor;
+    led.multi_intensity_file = path(device, "multi_intensity");
+    led.led_file = path(device, "brightness");
+    led.trigger_file = trigger(0);
+    led.delay_on_file = path(device, "delay_on");
+    led.delay_off_file = path(device, "delay_off");
+    led.max_brightness_file = path(device, "max_brightness");
     for (std::size_t i = 0; i < indicator.multi_index.size(); ++i) {
-      leds->multicolor.intensity_shifts.at(i) = shift_of(indicator.multi_index.at(i));
+      led.intensity_shifts.at(i) = shift_of(indicator.multi_index.at(i));
     }
     return leds;
   }
-  leds->separate.selects_trigger = true;
-  for (std::size_t channel = 0; channel < leds->separate.files.size(); ++channel) {
+  SeparateTable& table = leds->separate;
+  for (std::size_t channel = 0; channel < indicator.devices.size(); ++channel) {
     const std::string& device = indicator.devices.at(channel);
-    leds->separate.files.at(channel) = {path(device, "brightness"), path(device, "delay_on"),
-                                        path(device, "delay_off"), path(device, "trigger"),
-                                        path(device, "max_brightness")};
+    table.led_files.at(channel) = path(device, "brightness");
+    table.delay_on_files.at(channel) = path(device, "delay_on");
+    table.delay_off_files.at(channel) = path(device, "delay_off");
+    table.trigger_files.at(channel) = trigger(channel);
+    table.max_brightness_files.at(channel) = path(device, "max_brightness");
   }
   return leds;
 }
@@ -87,14 +123,13 @@ DiscoveredLeds* discovered_leds() {
 
 }  // namespace
 
-int32_t set_brightness_and_delay(uint32_t color, int32_t on_time, int32_t off_time) {
+int32_t set_brightness_and_delay(uint32_t color, const Flash& flash) {
   DiscoveredLeds* leds = discovered_leds();
   if (leds == nullptr) {
     return kStatusFailure;
   }
-  return leds->kind == Indicator::Kind::kMulticolor
-             ? show_on_multicolor_led(leds->multicolor, color, on_time, off_time)
-             : show_on_separate_leds(leds->separate, color, on_time, off_time);
+  return leds->kind == LedKind::kMulticolor ? show_on_leds(leds->multicolor, color, flash)
+                                            : show_on_leds(leds->separate, color, flash);
 }
 
 int32_t turn_off_leds() {
@@ -102,8 +137,8 @@ int32_t turn_off_leds() {
   if (leds == nullptr) {
     return kStatusFailure;
   }
-  return leds->kind == Indicator::Kind::kMulticolor ? darken_multicolor_led(leds->multicolor)
-                                                    : darken_separate_leds(leds->separate);
+  return leds->kind == LedKind::kMulticolor ? darken_leds(leds->multicolor)
+                                            : darken_leds(leds->separate);
 }
 
 }  // namespace qorlight::led

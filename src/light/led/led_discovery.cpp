@@ -94,7 +94,7 @@ struct Candidate {
   std::vector<std::size_t> members;  // indexes into Discovery::devices
 
   auto order() const {
-    return std::make_tuple(rank, indicator.kind != Indicator::Kind::kMulticolor,
+    return std::make_tuple(rank, indicator.kind != LedKind::kMulticolor,
                            std::cref(indicator.devices.front()));
   }
 };
@@ -137,7 +137,7 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
       device.reason = "its multi_index cannot be read: " + error_text(multi_index.error);
     } else if (multi_index.state == MultiIndex::State::kRead) {
       Indicator indicator;
-      indicator.kind = Indicator::Kind::kMulticolor;
+      indicator.kind = LedKind::kMulticolor;
       indicator.function = device.parts.function;
       indicator.devices = {device.name};
       if (rgb_multi_index(multi_index.colors, indicator.multi_index, device.reason)) {
@@ -189,6 +189,11 @@ std::vector<Candidate> find_candidates(Discovery& discovery) {
   std::sort(candidates.begin(), candidates.end(),
             [](const Candidate& a, const Candidate& b) { return a.order() < b.order(); });
   return candidates;
+}
+
+// Whether `file` of `device` is there, whatever it is.
+bool has_file(const std::string& class_dir, const std::string& device, std::string_view file) {
+  return ::access(led_file_path(class_dir, device, file).c_str(), F_OK) == 0;
 }
 
 }  // namespace
@@ -329,6 +334,10 @@ Discovery discover_indicator(const std::string& class_dir) {
     }
   }
   discovery.indicator = chosen.indicator;
+  for (std::size_t device = 0; device < chosen.indicator.devices.size(); ++device) {
+    discovery.indicator->has_trigger.at(device) =
+        has_file(class_dir, chosen.indicator.devices[device], "trigger");
+  }
   discovery.indicator->reason =
       describe_indicator(chosen.indicator) + " is the preferred of " +
       std::to_string(candidates.size()) + (candidates.size() == 1 ? " candidate" : " candidates") +
@@ -338,7 +347,7 @@ Discovery discover_indicator(const std::string& class_dir) {
 }
 
 std::string describe_indicator(const Indicator& indicator) {
-  if (indicator.kind == Indicator::Kind::kMulticolor) {
+  if (indicator.kind == LedKind::kMulticolor) {
     std::vector<std::string> colors;
     for (const Channel channel : indicator.multi_index) {
       colors.emplace_back(color_of_channel(channel));

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "light/led/led_kind.h"
+
 namespace qorlight::led {
 
 /// The three parts of an LED class device name. A name without ":" is a color alone; with one
@@ -88,13 +90,15 @@ struct LedDevice {
 
 /// The RGB indicator that discovery picked.
 struct Indicator {
-  enum class Kind { kSeparate, kMulticolor };
-  Kind kind = Kind::kSeparate;
+  LedKind kind = LedKind::kSeparate;
   std::string function;  ///< "status", "indicator", "charging" or "" (none)
   /// kSeparate: the red, green and blue devices; kMulticolor: the one device.
   std::vector<std::string> devices;
   /// The channel of each value of multi_intensity, in multi_index order (kMulticolor only).
   std::array<Channel, 3> multi_index{Channel::kRed, Channel::kGreen, Channel::kBlue};
+  /// Whether each of `devices`, in their order, has a trigger file: a kernel built without LED
+  /// triggers gives none.
+  std::array<bool, 3> has_trigger{};
   std::string reason;  ///< why it was picked: its kind, function and rank
 };
 
@@ -117,9 +121,9 @@ struct Discovery {
 
 /// Lists the LED class devices of `class_dir` ("/sys/class/leds") and picks the RGB indicator
 /// among them. Reads the directory and the multi_index files of the devices whose function
-/// qualifies, nothing else; follows the directory entries' own links (on sysfs each device is a
-/// link into /sys/devices) but no link in a file's place. Never fails: the outcome is in the
-/// result.
+/// qualifies, and looks whether each device of the indicator picked has a trigger file, nothing
+/// else; follows the directory entries' own links (on sysfs each device is a link into
+/// /sys/devices) but no link in a file's place. Never fails: the outcome is in the result.
 Discovery discover_indicator(const std::string& class_dir);
 
 /// The path of file `file` ("brightness") of LED class device `device` in `class_dir`.

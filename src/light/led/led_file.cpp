@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <system_error>
 
-#include "light/led/led_maximum.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
@@ -53,25 +51,6 @@ bool replace_content(const char* path, const char* data, std::size_t length) {
   return written && closed;
 }
 
-// The longest content taken, and one byte more, to tell a longer content from it.
-constexpr std::size_t kMaxBrightnessReadLength = kMaxBrightnessLength + 1;
-
-// Reads the whole of a short file into `buffer` with one read, as a sysfs attribute gives its
-// whole value to the first read; the length read, or -1 when the open or the read failed or the
-// file does not fit.
-ssize_t read_short_file(const char* path, std::array<char, kMaxBrightnessReadLength>& buffer) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    return -1;
-  }
-  ssize_t length = 0;
-  do {
-    length = ::read(fd, buffer.data(), buffer.size());
-  } while (length < 0 && errno == EINTR);
-  ::close(fd);  // nothing was written, so its result tells nothing of what was read
-  return length == static_cast<ssize_t>(buffer.size()) ? -1 : length;
-}
-
 }  // namespace
 
 int32_t write_int(const char* path, int32_t value) {
@@ -80,21 +59,6 @@ int32_t write_int(const char* path, int32_t value) {
   return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data()))
              ? kStatusSuccess
              : kStatusFailure;
-}
-
-int32_t read_max_brightness(const char* path, int32_t& max) {
-  std::array<char, kMaxBrightnessReadLength> buffer{};
-  const ssize_t length = read_short_file(path, buffer);
-  if (length <= 0) {
-    return kStatusFailure;
-  }
-  const std::optional<int32_t> parsed =
-      parse_max_brightness({buffer.data(), static_cast<std::size_t>(length)});
-  if (!parsed) {
-    return kStatusFailure;
-  }
-  max = *parsed;
-  return kStatusSuccess;
 }
 
 int32_t write_text(const char* path, std::string_view text) {

@@ -48,17 +48,20 @@ inline std::optional<int32_t> parse_max_brightness(std::string_view text) {
   return value;
 }
 
-/// One LED's max_brightness: fixed by the build (QORLIGHT_LED_MAX_BRIGHTNESS), or, where the build
-/// reads it (auto), read from the LED's max_brightness file by the first call that needs it and
-/// kept for the life of the process. Not thread-safe: the light operations that reach it hold the
-/// light lock.
+/// Reads an LED's max_brightness from the file at `path` into `max`, as `parse_max_brightness`
+/// takes its content, with one read: a sysfs attribute gives its whole value to the first.
+/// Returns 0, or -1 when the file cannot be opened (a symbolic link as the file itself is not
+/// followed, and an open that would wait fails at once) or read, or holds anything else; `max` is
+/// then left alone. Logs nothing and allocates nothing. Defined only where the build reads its
+/// LEDs' maxima (led_maximum.cpp).
+int32_t read_max_brightness(const char* path, int32_t& max);
+
+/// One LED's max_brightness where the build reads it (QORLIGHT_LED_MAX_BRIGHTNESS auto, and the
+/// discover build): read from the LED's max_brightness file by the first call that needs it and
+/// kept for the life of the process. A build that fixes the maximum has none (the writers take
+/// its `kMaxBrightness` instead). It runs under the light lock (include/qorlight/light_obj.h).
 class LedMaximum {
  public:
-  /// A maximum that is read when first needed.
-  constexpr LedMaximum() = default;
-  /// The maximum `fixed` (at least 1), or, for 0, one that is read when first needed.
-  constexpr explicit LedMaximum(int32_t fixed) : known_(fixed) {}
-
   /// Sets `max` to the maximum, reading `max_brightness_file` first when it is not known yet.
   /// False after logging "read max_brightness_file error" when the file cannot be read or holds
   /// no maximum; nothing is kept then, so the next call reads it again.

@@ -1,35 +1,121 @@
 // SPDX-License-Identifier: MIT
 // Driving one multicolor LED class device: the color goes to multi_intensity, one intensity per
-// sub-LED, and brightness scales them all, so a whole color is one update of one device. The
-// device is the build's own (fixed_multicolor_led.cpp) or the one discovery found
+// sub-LED, and brightness scales them all, so a whole color is one update of one device. As for
+// separate LEDs (separate_leds.h), the writers are templates on the LED's table: the build's own,
+// a table of constants (led_files.h, fixed_leds.cpp), or the one discovery found
 // (discovered_leds.cpp).
+//
+// A table `Led` has:
+//   kKind             (static constexpr LedKind) kMulticolor, by which led_writers.h picks these
+//   kMaxBrightness    (static constexpr int32_t) the LED's maximum, or 0 where it is read
+//   multi_intensity_file, led_file, delay_on_file, delay_off_file
+//                     its multi_intensity, brightness, delay_on and delay_off file
+//   trigger_file      its trigger file, null where it has none (a kernel built without LED
+//                     triggers)
+//   intensity_shifts  where each intensity of multi_intensity sits in a color 0x00RRGGBB, in the
+//                     device's multi_index order (16 for red, 8 for green, 0 for blue)
+//   max_brightness_file, maximum
+//                     where kMaxBrightness is 0: its max_brightness file and `LedMaximum`
+// Every writer runs under the light lock (include/qorlight/light_obj.h).
 #ifndef QORLIGHT_SRC_LIGHT_LED_MULTICOLOR_LED_H
 #define QORLIGHT_SRC_LIGHT_LED_MULTICOLOR_LED_H
 
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <variant>
 
-#include "light/led/led_file_tables.h"
+#include "light/led/flash.h"
+#include "light/led/led_control.h"
 #include "light/led/led_maximum.h"
+#include "light/led/logged_writes.h"
+#include "log/log.h"
+#include "qorlight/status.h"
 
 namespace qorlight::led {
+namespace multicolor_led_detail {
 
-/// A multicolor LED. Not thread-safe: the light operations that reach it hold the light lock.
-struct MulticolorLed {
-  MulticolorFiles files;
-  /// Where each intensity of multi_intensity sits in a color 0x00RRGGBB, in the device's
-  /// multi_index order (16 for red, 8 for green, 0 for blue).
-  std::array<unsigned, 3> intensity_shifts;
-  LedMaximum maximum;
-};
+// "2147483647 2147483647 2147483647".
+inline constexpr std::size_t kMaxIntensitiesLength = 32;
 
-/// `set_brightness_and_delay` (led_control.h) on `led`, logging "operate G_RGB_LED error" after
-/// the record of the file that failed.
-int32_t show_on_multicolor_led(MulticolorLed& led, uint32_t color, int32_t on_time,
-                               int32_t off_time);
+// The levels of the color's bytes on an LED of maximum `max`, in multi_index order, separated by
+// spaces ("255 0 128").
+template <typename Led>
+bool write_intensities(const Led& led, uint32_t color, int32_t max) {
+  std::array<char, kMaxIntensitiesLength> text{};
+  char* end = text.data();
+  for (std::size_t i = 0; i < led.intensity_shifts.size(); ++i) {
+    if (i > 0) {
+      *end++ = ' ';
+    }
+    end = std::to_chars(end, text.data() + text.size(),
+                        level_of((color >> led.intensity_shifts[i]) & 0xFFU, max))
+              .ptr;
+  }
+  return write_text_or_log(led.multi_intensity_file,
+                           {text.data(), static_cast<std::size_t>(end - text.data())},
+                           "write multi_intensity_file error");
+}
 
-/// `turn_off_leds` (led_control.h) on `led`.
-int32_t darken_multicolor_led(const MulticolorLed& led);
+// Sets `max` to the LED's maximum: the table's, or the LED's own.
+template <typename Led>
+bool maximum_of(Led& led, int32_t& max) {
+  if constexpr (Led::kMaxBrightness != 0) {
+    max = Led::kMaxBrightness;
+    return true;
+  } else {
+    return led.maximum.get(led.max_brightness_file, max);
+  }
+}
+
+// The kernel applies a brightness or intensity written during a software blink only at the
+// blink's next on edge, so any blink is ended first: "none" stops the blink timer at once and
+// turns the LED off, and is nothing when no trigger is active. Each sub-LED shows
+// brightness × intensity / max_brightness, so with the brightness at the maximum each shows its
+// intensity, the level of its byte, and none is asked for more than the maximum; written before
+// "timer", that is the blink's on level. Each delay write restarts the blink timer with the times
+// given so far.
+template <typename Led>
+bool show_color(Led& led, uint32_t color, const Flash& flash) {
+  if ((color & kRgbMask) == 0) {
+    // Brightness 0 also ends any trigger.
+    return write_brightness(led.led_file, 0);
+  }
+  int32_t max = 0;
+  if (!maximum_of(led, max) || !select_trigger(led.trigger_file, "none") ||
+      !write_intensities(led, color, max) || !write_brightness(led.led_file, max)) {
+    return false;
+  }
+  const Blinking* const blinking = std::get_if<Blinking>(&flash);
+  return blinking == nullptr || (select_trigger(led.trigger_file, "timer") &&
+                                 write_delays(led.delay_on_file, led.delay_off_file, *blinking));
+}
+
+}  // namespace multicolor_led_detail
+
+/// `set_brightness_and_delay` (led_control.h) on `led`. Writes, in this order, for a color that
+/// is not black: "none" to trigger, the levels of the three bytes on the LED's maximum
+/// (`level_of`) in multi_index order to multi_intensity ("255 0 128"), the maximum to brightness;
+/// then, when blinking, "timer" to trigger and the times to delay_on and delay_off. An LED without
+/// a trigger file gets the same writes but the triggers. For black, 0 to brightness alone, which
+/// also ends any blinking. Where the table reads the maximum, it is read first, for a color that
+/// is not black. Stops at the first failed read or write and returns -1 after logging that file's
+/// record, then "operate G_RGB_LED error"; else returns 0.
+template <typename Led>
+int32_t show_on_multicolor_led(Led& led, uint32_t color, const Flash& flash) {
+  if (!multicolor_led_detail::show_color(led, color, flash)) {
+    log::print_log(log::LogLevel::kError, "operate G_RGB_LED error");
+    return kStatusFailure;
+  }
+  return kStatusSuccess;
+}
+
+/// `turn_off_leds` (led_control.h) on `led`: 0 to its brightness file.
+template <typename Led>
+int32_t darken_multicolor_led(const Led& led) {
+  return write_brightness(led.led_file, 0) ? kStatusSuccess : kStatusFailure;
+}
 
 }  // namespace qorlight::led
 

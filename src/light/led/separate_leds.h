@@ -1,15 +1,40 @@
 // SPDX-License-Identifier: MIT
-// Driving three separate LED class devices, red, green and blue, one channel at a time: the
-// build's own (fixed_separate_leds.cpp) or the ones discovery found (discovered_leds.cpp).
+// Driving three separate LED class devices, red, green and blue, one channel at a time. The
+// writers are templates on the table of the LEDs they drive, so that one set of code serves the
+// build's own LEDs, a table of constants (led_files.h, fixed_leds.cpp), and the ones
+// discovery found, a table filled in at run time (discovered_leds.cpp). The compiler drops what a
+// table of constants rules out: a build that selects no trigger holds no trigger write, and one
+// that fixes the maximum no read.
+//
+// A table `Leds` has, for red, green and blue in channel order:
+//   kKind             (static constexpr LedKind) kSeparate, by which led_writers.h picks these
+//   kSelectsTriggers  (static constexpr bool) whether each lit LED gets its kernel trigger, for
+//                     LED drivers that offer delay_on and delay_off only while the timer trigger
+//                     is active: "none" before its brightness, as a running blink would take the
+//                     new level only at its next on edge, then "timer" to blink, which starts the
+//                     blink at the level just written and offers the delay files. A brightness of
+//                     0 ends any trigger by itself.
+//   kMaxBrightness    (static constexpr int32_t) every LED's maximum, or 0 where each LED's is read
+//   led_files, delay_on_files, delay_off_files
+//                     each LED's brightness, delay_on and delay_off file
+//   trigger_files     where kSelectsTriggers: each LED's trigger file, null for an LED that has
+//                     none (a kernel built without LED triggers)
+//   max_brightness_files, maxima
+//                     where kMaxBrightness is 0: each LED's max_brightness file and `LedMaximum`
+// Every writer runs under the light lock (include/qorlight/light_obj.h).
 #ifndef QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H
 #define QORLIGHT_SRC_LIGHT_LED_SEPARATE_LEDS_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <variant>
 
-#include "light/led/led_control.h"
-#include "light/led/led_file_tables.h"
+#include "light/led/flash.h"
 #include "light/led/led_maximum.h"
+#include "light/led/logged_writes.h"
+#include "log/log.h"
+#include "qorlight/status.h"
 
 namespace qorlight::led {
 
@@ -20,45 +45,111 @@ enum LedChannel : int32_t {
   G_BLUE_LED = 3,
 };
 
-/// Three separate LEDs and how they are written. Not thread-safe: the light operations that
-/// reach them hold the light lock.
-struct SeparateLeds {
-  /// Red, green and blue, in channel order.
-  std::array<ChannelFiles, 3> files;
-  /// Whether each lit channel selects its kernel trigger ("none" before its brightness, then
-  /// "timer" to blink), for LED drivers that offer delay_on and delay_off only while the timer
-  /// trigger is active; `set_bright_control` has the order.
-  bool selects_trigger;
-  /// Each LED's maximum, in channel order.
-  std::array<LedMaximum, 3> maxima;
+namespace separate_leds_detail {
+
+// One channel of a color: its LED, its byte in 0x00RRGGBB and the record of its failure.
+struct ColorChannel {
+  LedChannel channel;
+  unsigned shift;
+  const char* failure_record;
 };
 
-/// The separate LEDs of this build variant (the LED file table, led_files.h); defined only in the
-/// variants that drive separate LEDs they name.
-SeparateLeds& fixed_separate_leds();
+inline constexpr std::array<ColorChannel, 3> kColorChannels = {{
+    {G_RED_LED, 16, "operate G_RED_LED error"},
+    {G_GREEN_LED, 8, "operate G_GREEN_LED error"},
+    {G_BLUE_LED, 0, "operate G_BLUE_LED error"},
+}};
 
-/// Sets one channel of `leds`, blinking when the times blink (`blinks`), else steady. Writes, in
-/// this order:
-/// - LEDs that do not select triggers: `brightness` to its brightness file, then, when blinking,
-///   `on_time` to delay_on and `off_time` to delay_off;
+template <typename Leds>
+bool write_channel(const Leds& leds, std::size_t led, int32_t brightness, const Flash& flash) {
+  const Blinking* const blinking = std::get_if<Blinking>(&flash);
+  const auto delays = [&] {
+    return blinking == nullptr ||
+           write_delays(leds.delay_on_files[led], leds.delay_off_files[led], *blinking);
+  };
+  if constexpr (Leds::kSelectsTriggers) {
+    if (brightness < 1) {
+      return write_brightness(leds.led_files[led], brightness);
+    }
+    const char* const trigger_file = leds.trigger_files[led];
+    return select_trigger(trigger_file, "none") &&
+           write_brightness(leds.led_files[led], brightness) &&
+           (blinking == nullptr || (select_trigger(trigger_file, "timer") && delays()));
+  } else {
+    return write_brightness(leds.led_files[led], brightness) && delays();
+  }
+}
+
+// Sets `max` to the maximum of LED `led`: the table's, or the LED's own.
+template <typename Leds>
+bool maximum_of(Leds& leds, std::size_t led, int32_t& max) {
+  if constexpr (Leds::kMaxBrightness != 0) {
+    max = Leds::kMaxBrightness;
+    return true;
+  } else {
+    return leds.maxima[led].get(leds.max_brightness_files[led], max);
+  }
+}
+
+}  // namespace separate_leds_detail
+
+/// Sets one channel of `leds` to `brightness` with `flash`. Writes, in this order:
+/// - LEDs that select no trigger: `brightness` to its brightness file, then, when blinking, the on
+///   time to delay_on and the off time to delay_off;
 /// - LEDs that select triggers: for a brightness of at least 1, "none" to its trigger file, then
 ///   the brightness, then, when blinking, "timer" to the trigger file and the two times as above,
-///   so that the LED shows the new level from the moment the call returns. A brightness below 1
-///   is written alone.
+///   so that the LED shows the new level from the moment the call returns; an LED without a
+///   trigger file gets the same writes but the triggers. A brightness below 1 is written alone.
 /// Stops at the first failed write and returns -1 after logging that file's record (the records of
 /// `LightObj::turn_on_light`); -1 with "set bright control parameter err" for a channel other
 /// than 1, 2 and 3, writing nothing. Else returns 0.
-int32_t set_bright_control(const SeparateLeds& leds, int32_t channel, int32_t brightness,
-                           int32_t on_time, int32_t off_time);
+template <typename Leds>
+int32_t set_bright_control(const Leds& leds, int32_t channel, int32_t brightness,
+                           const Flash& flash) {
+  if (channel < G_RED_LED || channel > G_BLUE_LED) {
+    log::print_log(log::LogLevel::kError, "set bright control parameter err");
+    return kStatusFailure;
+  }
+  const auto led = static_cast<std::size_t>(channel - G_RED_LED);
+  return separate_leds_detail::write_channel(leds, led, brightness, flash) ? kStatusSuccess
+                                                                           : kStatusFailure;
+}
 
-/// `set_brightness_and_delay` (led_control.h) on `leds`: each channel's level of its color byte
-/// on that LED's maximum, red, green, then blue; a failed maximum read or channel logs the
-/// channel's operate record ("operate G_RED_LED error") and ends the call with -1.
-int32_t show_on_separate_leds(SeparateLeds& leds, uint32_t color, int32_t on_time,
-                              int32_t off_time);
+/// `set_brightness_and_delay` (led_control.h) on `leds`: red, green, then blue, each channel
+/// whole (`set_bright_control`) at the level of its color byte on that LED's maximum
+/// (`level_of`), the maximum read first, where the table reads it, for a lit channel. A failed
+/// maximum read or channel logs the channel's operate record ("operate G_RED_LED error") and ends
+/// the call with -1.
+template <typename Leds>
+int32_t show_on_separate_leds(Leds& leds, uint32_t color, const Flash& flash) {
+  for (const separate_leds_detail::ColorChannel& step : separate_leds_detail::kColorChannels) {
+    const auto led = static_cast<std::size_t>(step.channel - G_RED_LED);
+    const uint32_t byte = (color >> step.shift) & 0xFFU;
+    int32_t max = 0;
+    if (byte != 0 && !separate_leds_detail::maximum_of(leds, led, max)) {
+      log::print_log(log::LogLevel::kError, step.failure_record);
+      return kStatusFailure;
+    }
+    const int32_t status = set_bright_control(leds, step.channel, level_of(byte, max), flash);
+    if (status != kStatusSuccess) {
+      log::print_log(log::LogLevel::kError, step.failure_record);
+      return status;
+    }
+  }
+  return kStatusSuccess;
+}
 
-/// `turn_off_leds` (led_control.h) on `leds`.
-int32_t darken_separate_leds(const SeparateLeds& leds);
+/// `turn_off_leds` (led_control.h) on `leds`: 0 to each brightness file, red, green, then blue,
+/// whatever the others give.
+template <typename Leds>
+int32_t darken_separate_leds(const Leds& leds) {
+  // A channel left lit fails the call.
+  bool all_dark = true;
+  for (const char* const led_file : leds.led_files) {
+    all_dark &= write_brightness(led_file, 0);
+  }
+  return all_dark ? kStatusSuccess : kStatusFailure;
+}
 
 }  // namespace qorlight::led
 

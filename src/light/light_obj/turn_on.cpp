@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "light/led/flash.h"
 #include "light/led/led_control.h"
 #include "light/light_obj/light_state.h"
 #include "log/log.h"
@@ -19,8 +20,6 @@ uint32_t compose_color(const ColorValue& color) {
   return (uint32_t{color.red} << 16) | (uint32_t{color.green} << 8) | uint32_t{color.blue};
 }
 
-bool is_blinking(int32_t flash_mode) { return flash_mode == 1 || flash_mode == 2; }
-
 int32_t on_light_validity_judgment(int32_t light_id, const QorLightEffect& effect) {
   if (!detail::is_led_light(light_id)) {
     print_log(LogLevel::kError, "on_light_validity_judgment: id not supported");
@@ -32,7 +31,7 @@ int32_t on_light_validity_judgment(int32_t light_id, const QorLightEffect& effec
     print_log(LogLevel::kError, "flashMode not supported");
     return kStatusInvalidParameter;
   }
-  if (is_blinking(flash.flash_mode) && (flash.on_time < 1 || flash.off_time < 1)) {
+  if (led::flash_mode_blinks(flash.flash_mode) && (flash.on_time < 1 || flash.off_time < 1)) {
     print_log(LogLevel::kError, "flash_effect parameter error");
     return kStatusInvalidParameter;
   }
@@ -40,12 +39,12 @@ int32_t on_light_validity_judgment(int32_t light_id, const QorLightEffect& effec
 }
 
 // The notification light shares the LEDs with the battery light and yields to it.
-int32_t set_light_notification(uint32_t color, int32_t on_time, int32_t off_time) {
+int32_t set_light_notification(uint32_t color, const led::Flash& flash) {
   if ((detail::battery_light_state.color & led::kRgbMask) != 0) {
     print_log(LogLevel::kInfo, "set_light_notification not set for battery_light is on");
     return kStatusSuccess;
   }
-  return led::set_brightness_and_delay(color, on_time, off_time);
+  return led::set_brightness_and_delay(color, flash);
 }
 
 }  // namespace
@@ -58,19 +57,18 @@ int32_t turn_on_light_locked(int32_t light_id, const QorLightEffect& effect) {
     print_log(LogLevel::kError, "turn_on_light: parameter is false, ret is %", verdict);
     return verdict;
   }
-  const QorLightFlashEffect& flash = effect.flash_effect;
   const uint32_t color = compose_color(effect.light_color.color_value);
-  const bool blinking = is_blinking(flash.flash_mode);
-  const int32_t on_time = blinking ? flash.on_time : 0;
-  const int32_t off_time = blinking ? flash.off_time : 0;
+  // The one place a request's flash is told: an accepted blinking mode has both times.
+  const led::Flash flash = led::flash_of(effect.flash_effect);
 
   if (light_id == detail::kNotificationLight) {
-    return set_light_notification(color, on_time, off_time);
+    return set_light_notification(color, flash);
   }
   // Remembered before the LEDs are driven, and kept even when they fail: the battery light holds
   // the notification light back from the moment it is asked for.
-  battery_light_state = LightState{color, flash.flash_mode, flash.on_time, flash.off_time};
-  return led::set_brightness_and_delay(color, on_time, off_time);
+  const QorLightFlashEffect& asked = effect.flash_effect;
+  battery_light_state = LightState{color, asked.flash_mode, asked.on_time, asked.off_time};
+  return led::set_brightness_and_delay(color, flash);
 }
 
 }  // namespace detail

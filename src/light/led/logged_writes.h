@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The LED writers' writes of one file each, with the record that a failed write logs (the records
+// of `LightObj::turn_on_light`). Inline, so that a build holds only the writes its writer makes.
+#ifndef QORLIGHT_SRC_LIGHT_LED_LOGGED_WRITES_H
+#define QORLIGHT_SRC_LIGHT_LED_LOGGED_WRITES_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "light/led/flash.h"
+#include "light/led/led_file.h"
+#include "log/log.h"
+#include "qorlight/status.h"
+
+namespace qorlight::led {
+
+/// `written`, after logging `failure_record` at error level when it is false.
+inline bool logged(bool written, const char* failure_record) {
+  if (!written) {
+    log::print_log(log::LogLevel::kError, failure_record);
+  }
+  return written;
+}
+
+/// `write_text`, logging `failure_record` when it fails. True when it succeeded.
+inline bool write_text_or_log(const char* path, std::string_view text, const char* failure_record) {
+  return logged(write_text(path, text) == kStatusSuccess, failure_record);
+}
+
+/// `brightness` to a brightness file; true when it succeeded.
+inline bool write_brightness(const char* led_file, int32_t brightness) {
+  return logged(write_int(led_file, brightness) == kStatusSuccess, "write led_file error");
+}
+
+/// `trigger` ("none", "timer") to the trigger file of an LED that has one; nothing, and true, for
+/// a null `trigger_file`: the LED has no trigger (a kernel built without LED triggers).
+inline bool select_trigger(const char* trigger_file, const char* trigger) {
+  return trigger_file == nullptr ||
+         write_text_or_log(trigger_file, trigger, "write trigger_file error");
+}
+
+/// The blink's times to the delay files, the off time only after the on time was written; true
+/// when both succeeded.
+inline bool write_delays(const char* delay_on_file, const char* delay_off_file,
+                         const Blinking& blinking) {
+  return logged(write_int(delay_on_file, blinking.on_time) == kStatusSuccess,
+                "write delay_on_file error") &&
+         logged(write_int(delay_off_file, blinking.off_time) == kStatusSuccess,
+                "write delay_off_file error");
+}
+
+}  // namespace qorlight::led
+
+#endif  // QORLIGHT_SRC_LIGHT_LED_LOGGED_WRITES_H
