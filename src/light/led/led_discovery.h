@@ -150,7 +150,8 @@ struct Discovery {
   /// Every LED class device (each directory entry that is a directory or a link to one), by name.
   std::vector<LedDevice> devices;
   std::optional<Indicator> indicator;
-  /// Every indicator that qualifies, the preferred first (that is `indicator`); without their
+  /// Every indicator that qualifies among the kinds looked for (a later kind is looked for only
+  /// where the earlier ones give none), the preferred first (that is `indicator`); without their
   /// `reason`.
   std::vector<Indicator> candidates;
   std::string reason;  ///< why no indicator qualifies (empty when one was found)
