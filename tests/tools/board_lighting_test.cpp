@@ -7,6 +7,7 @@
 // directory).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -110,7 +111,8 @@ bool has_trigger_file(const Board& board, const std::string& device) {
 
 // The steps of `blinking_color()` on the LEDs `board` picks, when none fails: for three separate
 // LEDs those of the trigger-aware mode, red, green then blue; for a multicolor LED those of the
-// multicolor mode, its intensities in its multi_index order. Each maximum is read before it is
+// multicolor mode, its intensities in its multi_index order; for a single LED those of one
+// trigger-aware channel at the level of the brightest byte. Each maximum is read before it is
 // needed, and an LED without a trigger file gets no trigger write.
 std::vector<Step> lighting_steps(const Board& board) {
   std::vector<Step> steps;
@@ -124,7 +126,16 @@ std::vector<Step> lighting_steps(const Board& board) {
     steps.push_back({device + "/delay_on", std::to_string(kOnTime)});
     steps.push_back({device + "/delay_off", std::to_string(kOffTime)});
   };
-  if (board.picked.size() == 1) {
+  if (picked_kind(board) == led::LedKind::kSingle) {
+    const std::string& device = board.picked.front();
+    steps.push_back({device + "/max_brightness", std::nullopt});
+    trigger(device, "none");
+    steps.push_back({device + "/brightness", level(*std::max_element(kBytes.begin(), kBytes.end()),
+                                                   max_brightness_of(board, device))});
+    blink(device);
+    return steps;
+  }
+  if (picked_kind(board) == led::LedKind::kMulticolor) {
     const std::string& device = board.picked.front();
     const int32_t max = max_brightness_of(board, device);
     std::istringstream colors(board.multi_index);
@@ -199,6 +210,69 @@ TEST_P(BoardLightingTest, DrivesThePickedLedsAndNoOther) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardLightingTest, ::testing::ValuesIn(boards()),
                          [](const auto& info) { return board_name(info.param); });
+
+struct SingleLedCase {
+  uint32_t color;
+  int32_t flash_mode;
+  /// The files written, in order, and what each then holds.
+  std::vector<std::pair<std::string, std::string>> writes;
+};
+
+// A single LED shows a color at the level of its brightest byte on its maximum, trigger-aware as
+// one separate LED; black, and a turn-off, write 0 to its brightness alone.
+TEST(SingleLedTest, ShowsTheBrightestByteOnItsMaximum) {
+  BoardLed status{"white:status"};
+  status.max_brightness = "511\n";
+  const SysfsBoard tree({status, BoardLed{"white:flash"}}, false);
+  const std::vector<SingleLedCase> cases = {
+      // 0x40 of 511 is 128, 0x80 is 257.
+      {0x204010, 0, {{"white:status/trigger", "none"}, {"white:status/brightness", "128"}}},
+      {0x800000, 0, {{"white:status/trigger", "none"}, {"white:status/brightness", "257"}}},
+      {0x0000FF,
+       1,
+       {{"white:status/trigger", "none"},
+        {"white:status/brightness", "511"},
+        {"white:status/trigger", "timer"},
+        {"white:status/delay_on", std::to_string(kOnTime)},
+        {"white:status/delay_off", std::to_string(kOffTime)}}},
+      {0x000000, 0, {{"white:status/brightness", "0"}}},
+  };
+  run_in_own_process([&] {
+    fs::current_path(tree.root());
+    const fs::path class_dir = tree.class_dir();
+    LogCapture log;
+    for (const SingleLedCase& step : cases) {
+      std::map<std::string, std::string> after = files_of(class_dir);
+      std::vector<std::string> written;
+      for (const auto& [file, content] : step.writes) {
+        written.push_back(file);
+        after[file] = content;
+      }
+      WriteRecorder writes(class_dir);
+      EXPECT_EQ(
+          turn_on(kNotificationLight, effect_of(step.color, step.flash_mode, kOnTime, kOffTime)),
+          0);
+      EXPECT_EQ(writes.take(), written) << std::hex << step.color;
+      EXPECT_EQ(files_of(class_dir), after) << std::hex << step.color;
+    }
+    WriteRecorder writes(class_dir);
+    EXPECT_EQ(turn_off(kNotificationLight), 0);
+    EXPECT_EQ(writes.take(), std::vector<std::string>{"white:status/brightness"});
+    EXPECT_TRUE(log.records().empty());
+  });
+}
+
+// A turn-off whose write fails logs the file's record alone, as for the other kinds.
+TEST(SingleLedTest, TurnOffThatFailsLogsTheFilesRecord) {
+  const SysfsBoard tree({BoardLed{"white:status"}}, false);
+  tree.make_fifo("white:status/brightness");
+  run_in_own_process([&] {
+    fs::current_path(tree.root());
+    LogCapture log;
+    EXPECT_EQ(turn_off(kNotificationLight), -1);
+    EXPECT_EQ(log.records(), (std::vector<Record>{{kError, "write led_file error"}}));
+  });
+}
 
 BoardLed led_of_max_1(std::string name) {
   BoardLed led{std::move(name)};

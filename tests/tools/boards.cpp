@@ -31,6 +31,19 @@ const char* const kNoIndicator =
     "indicator: none: no LED class device qualifies: there is neither a multicolor LED whose "
     "multi_index is red, green and blue nor three red, green and blue LEDs of the same device "
     "part and function, with the function status, indicator, charging or none";
+// kNoIndicator as it goes on, up to the reason that no single-color status LED qualifies.
+const std::string kNoSingleLed =
+    std::string(kNoIndicator) +
+    " (or one of them enumerated, as status-1), nor three sibling LEDs named alike but for red, "
+    "green and blue (or r, g and b), nor a single-color status LED: ";
+const char* const kForeignLed = "its name is that of an input or HID device's LED (device ";
+const char* const kPrivacyLed =
+    "a single-color indicator LED is never lit for a light, as on laptops it is the camera "
+    "privacy LED";
+const char* const kLaterKinds =
+    "looked at only where no indicator of the functions status, indicator, charging or none "
+    "qualifies, and one does";
+
 BoardLed without_trigger(BoardLed made) {
   made.trigger.reset();
   return made;
@@ -153,7 +166,11 @@ const std::vector<Board>& boards() {
        1,
        {kNoIndicator, "    ignored: color \"white\" is not red, green or blue",
         "    name parts: device \"input3\", color \"\", function \"capslock\"",
-        "    ignored: function \"capslock\" is not an indicator's"},
+        "    ignored: function \"capslock\" is not an indicator's",
+        std::string("    ignored: color \"white\" is not red, green or blue; ") + kPrivacyLed,
+        kNoSingleLed +
+            "the board has no status LED; a single-color indicator LED (white:indicator) is never "
+            "lit, as on laptops it is the camera privacy LED"},
        {"\"indicator\": null", "\"configure\": null", "\"settings\": []", "\"exit_status\": 1",
         "\"no_indicator_reason\": \"no LED class device qualifies"}},
 
@@ -286,6 +303,233 @@ const std::vector<Board>& boards() {
        {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=auto\""},
        {},
        true},
+
+      // Boards whose LED drivers name LEDs by their own properties, or whose only notification
+      // LED has one color, and LEDs that never are a board's indicator.
+      {"channel_letters",
+       {led("lp5523:b"), led("lp5523:g"), led("lp5523:kb1"), led("lp5523:r")},
+       {"lp5523:r", "lp5523:g", "lp5523:b"},
+       "",
+       0,
+       {"indicator: lp5523:r lp5523:g lp5523:b",
+        "    chosen: part of the sibling LEDs lp5523:r lp5523:g lp5523:b (named alike but for "
+        "their colors), the indicator picked",
+        "  why: the sibling LEDs lp5523:r lp5523:g lp5523:b (named alike but for their colors) is "
+        "the preferred of 1 candidate (no LED of the functions status, indicator, charging or "
+        "none qualifies; then the functions status-N, indicator-N, charging-N in that order",
+        "    ignored: function \"kb1\" is not an indicator's",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=lp5523:r -DQORLIGHT_LED_GREEN=lp5523:g -DQORLIGHT_LED_BLUE=lp5523:b "
+        "-DQORLIGHT_LED_TRIGGERS=ON -DQORLIGHT_LED_MAX_BRIGHTNESS=255"},
+       {"\"kind\": \"separate\", \"function\": \"\", \"leds\": [\"lp5523:r\", \"lp5523:g\", "
+        "\"lp5523:b\"]"}},
+
+      {"color_last",
+       {led("lm3532::backlight"), led("status-led:blue"), led("status-led:green"),
+        led("status-led:red")},
+       {"status-led:red", "status-led:green", "status-led:blue"},
+       "",
+       0,
+       {"indicator: status-led:red status-led:green status-led:blue",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=status-led:red -DQORLIGHT_LED_GREEN=status-led:green "
+        "-DQORLIGHT_LED_BLUE=status-led:blue -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=255",
+        std::string("warning: {dir}/status-led:red") + kDelayFiles},
+       {},
+       {},
+       true},
+
+      // The PMIC's current sinks and the GPIO LEDs, one set of three each.
+      {"color_in_the_middle_two_sets",
+       {led("bpi-r2:isink:blue", "6\n"), led("bpi-r2:isink:green", "6\n"),
+        led("bpi-r2:isink:red", "6\n"), led("bpi-r2:pio:blue", "1\n"),
+        led("bpi-r2:pio:green", "1\n"), led("bpi-r2:pio:red", "1\n")},
+       {"bpi-r2:isink:red", "bpi-r2:isink:green", "bpi-r2:isink:blue"},
+       "",
+       0,
+       {"indicator: bpi-r2:isink:red bpi-r2:isink:green bpi-r2:isink:blue",
+        "    candidate: part of the sibling LEDs bpi-r2:pio:red bpi-r2:pio:green bpi-r2:pio:blue "
+        "(named alike but for their colors), a candidate, but the sibling LEDs bpi-r2:isink:red "
+        "bpi-r2:isink:green bpi-r2:isink:blue (named alike but for their colors) was picked: ties "
+        "go by name",
+        "warning: {dir}: 2 indicators qualify: the sibling LEDs bpi-r2:isink:red "
+        "bpi-r2:isink:green bpi-r2:isink:blue (named alike but for their colors) and the sibling "
+        "LEDs bpi-r2:pio:red bpi-r2:pio:green bpi-r2:pio:blue (named alike but for their colors)",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=bpi-r2:isink:red -DQORLIGHT_LED_GREEN=bpi-r2:isink:green "
+        "-DQORLIGHT_LED_BLUE=bpi-r2:isink:blue -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=6"},
+       {},
+       {},
+       true},
+
+      {"enumerated_functions",
+       {led("blue:status-1"), led("green:status-1"), led("red:status-1"),
+        multicolor("rgb:indicator-0", "511\n", "blue green red\n")},
+       {"red:status-1", "green:status-1", "blue:status-1"},
+       "",
+       0,
+       {"indicator: red:status-1 green:status-1 blue:status-1",
+        "    candidate: part of the multicolor LED rgb:indicator-0 (multi_index \"blue green "
+        "red\", function \"indicator-0\"), a candidate, but the separate LEDs red:status-1 "
+        "green:status-1 blue:status-1 (function \"status-1\") was picked: function \"status-1\" "
+        "comes before \"indicator-0\"",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red:status-1 -DQORLIGHT_LED_GREEN=green:status-1 "
+        "-DQORLIGHT_LED_BLUE=blue:status-1 -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=255"},
+       {"\"function\": \"status-1\""}},
+
+      {"enumerated_multicolor",
+       {multicolor("rgb:indicator-0", "511\n", "blue green red\n"), led("white:flash", "511\n")},
+       {"rgb:indicator-0"},
+       "blue green red",
+       0,
+       {"indicator: rgb:indicator-0",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:indicator-0 '-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green "
+        "red' -DQORLIGHT_LED_MAX_BRIGHTNESS=511"},
+       {"\"kind\": \"multicolor\", \"function\": \"indicator-0\""}},
+
+      // The first kind of candidate found, the later kinds' LEDs are not looked at.
+      {"first_kind_before_later_ones",
+       {led("blue:indicator"), led("green:indicator"), led("red:indicator"), led("lp5523:b"),
+        led("lp5523:g"), led("lp5523:r"), led("blue:status-1"), led("green:status-1"),
+        led("red:status-1"), led("white:status")},
+       {"red:indicator", "green:indicator", "blue:indicator"},
+       "",
+       0,
+       {"indicator: red:indicator green:indicator blue:indicator",
+        std::string("    ignored: one of the sibling LEDs lp5523:r lp5523:g lp5523:b, which are ") +
+            kLaterKinds,
+        std::string("    ignored: function \"status-1\" is enumerated, and enumerated functions "
+                    "are ") +
+            kLaterKinds,
+        "    ignored: color \"white\" is not red, green or blue"}},
+
+      {"single_white_status",
+       {led("white:flash", "511\n"), led("white:status", "511\n")},
+       {"white:status"},
+       "",
+       0,
+       {"indicator: white:status",
+        "    chosen: it is the single-color LED white:status (function \"status\"), the "
+        "indicator picked",
+        "  why: the single-color LED white:status (function \"status\") is the board's one "
+        "status LED, of one color and held by no trigger, and no RGB indicator qualifies: a "
+        "single-color status LED is the last resort",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_SINGLE=white:status -DQORLIGHT_LED_MAX_BRIGHTNESS=511",
+        std::string("warning: {dir}/white:status") + kDelayFiles},
+       {"\"indicator\": {\"kind\": \"single\", \"function\": \"status\", \"leds\": "
+        "[\"white:status\"], \"multi_index\": null",
+        "\"settings\": [\"-DQORLIGHT_LED_SINGLE=white:status\", "
+        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\"]",
+        "\"needed_files\": [\"{dir}/white:status/trigger\", \"{dir}/white:status/brightness\", "
+        "\"{dir}/white:status/delay_on\", \"{dir}/white:status/delay_off\"]"},
+       {},
+       true},
+
+      {"single_status_beside_privacy_led",
+       {led("white:flash"), led("white:indicator"), led("white:status")},
+       {"white:status"},
+       "",
+       0,
+       {"indicator: white:status",
+        std::string("    ignored: color \"white\" is not red, green or blue; ") + kPrivacyLed}},
+
+      {"single_status_enumerated_without_color",
+       {led(":status-1", "1\n"), led("white:torch", "1\n")},
+       {":status-1"},
+       "",
+       0,
+       {"indicator: :status-1",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_SINGLE=:status-1 -DQORLIGHT_LED_MAX_BRIGHTNESS=1"}},
+
+      {"bicolor_status_pair",
+       {led("green:status"), led("red:status"), led("white:flash")},
+       {},
+       "",
+       1,
+       {kNoSingleLed +
+            "the board has 2 status LEDs (green:status red:status), as a bicolor LED has: a "
+            "light shown in one of their colors would mislead (a red battery warning in green)",
+        "    ignored: no blue LED beside it with device part \"\" and function \"status\"; nor "
+        "is it taken as a single-color status LED: the board has 2 status LEDs"},
+       {"\"indicator\": null", "\"settings\": []"}},
+
+      {"single_status_of_a_color",
+       {led("green:status")},
+       {},
+       "",
+       1,
+       {kNoSingleLed +
+        "the status LED green:status is green: only a white one, or one without a color part, "
+        "shows any light as it is meant"}},
+
+      {"single_status_held_by_a_trigger",
+       {with_trigger(led("white:status"), "none timer [heartbeat]\n"), led("white:flash")},
+       {},
+       "",
+       1,
+       {kNoSingleLed +
+            "the trigger \"heartbeat\" is active on the status LED white:status, so the board "
+            "drives it for something of its own",
+        "    ignored: color \"white\" is not red, green or blue; nor is it taken as a "
+        "single-color status LED: the trigger \"heartbeat\" is active"}},
+
+      {"power_button_rgb",
+       {led("blue:power"), led("green:power"), led("red:power")},
+       {},
+       "",
+       1,
+       {kNoSingleLed + "the board has no status LED",
+        "    ignored: function \"power\" is not an indicator's: only status, indicator, charging "
+        "or none qualify"}},
+
+      {"function_in_the_device_part",
+       {led("power:blue"), led("power:green"), led("power:red"), led("wlan:blue"),
+        led("wlan:green"), led("wlan:red")},
+       {},
+       "",
+       1,
+       {kNoSingleLed + "the board has no status LED",
+        "    ignored: function \"red\" is not an indicator's: only status, indicator, charging or "
+        "none qualify; its name holds the function \"power\", not an indicator's, so it is no "
+        "sibling LED",
+        "    ignored: function \"blue\" is not an indicator's: only status, indicator, charging "
+        "or none qualify; its name holds the function \"wlan\", not an indicator's, so it is no "
+        "sibling LED"}},
+
+      // A DualShock 4 and a DualSense plugged into a phone.
+      {"game_controllers_beside_the_indicator",
+       {led("0005:054C:05C4.0001:blue"), led("0005:054C:05C4.0001:global"),
+        led("0005:054C:05C4.0001:green"), led("0005:054C:05C4.0001:red"), led("blue:indicator"),
+        led("green:indicator"), multicolor("input5:rgb:indicator", "255\n", "red green blue\n"),
+        led("input5:white:player-1"), led("red:indicator")},
+       {"red:indicator", "green:indicator", "blue:indicator"},
+       "",
+       0,
+       {"indicator: red:indicator green:indicator blue:indicator",
+        std::string("    ignored: ") + kForeignLed +
+            "\"input5\"): a game controller's or keyboard's LED is never the board's indicator",
+        std::string("    ignored: ") + kForeignLed + "\"0005:054C:05C4.0001\")",
+        "    ignored: function \"global\" is not an indicator's",
+        "    multicolor: yes, multi_index \"red green blue\""},
+       {"\"reason\": \"its name is that of an input or HID device's LED (device "
+        "\\\"0005:054C:05C4.0001\\\")"}},
+
+      // A RISC-V board's multicolor LED, labelled without color or function.
+      {"multicolor_without_color_or_function",
+       {multicolor("d2", "255\n", "red green blue\n")},
+       {"d2"},
+       "red green blue",
+       0,
+       {"indicator: d2",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=d2 '-DQORLIGHT_LED_MULTICOLOR_INDEX=red green blue'"}},
 
       {"charger_trigger_active",
        {with_trigger(led("red:status"), "none [bq27000-battery-charging] timer pattern\n"),
@@ -425,6 +669,30 @@ const std::vector<Board>& boards() {
        {"\"multicolor\": null", "\"multi_index_error\": \"Permission denied\""},
        {{"rgb:status/multi_index", 0}}},
 
+      {"single_unwritable_brightness",
+       {led("white:status", "1\n")},
+       {"white:status"},
+       "",
+       1,
+       {"problem: {dir}/white:status/brightness: Permission denied: this user cannot write it"},
+       {},
+       {{"white:status/brightness", 0444}},
+       false,
+       {"white:status/brightness", {"write led_file error", "operate G_MONO_LED error"}}},
+
+      {"single_unreadable_max_brightness",
+       {led("white:status", "511\n")},
+       {"white:status"},
+       "",
+       1,
+       {"problem: {dir}/white:status/max_brightness: Permission denied: the LED's max_brightness "
+        "cannot be read"},
+       {},
+       {{"white:status/max_brightness", 0200}},
+       false,
+       {"white:status/max_brightness",
+        {"read max_brightness_file error", "operate G_MONO_LED error"}}},
+
       {"fifo_at_brightness",
        status_leds(""),
        status_names(""),
@@ -479,6 +747,21 @@ const std::vector<Board>& boards() {
        {{"rgb:status", 0555}},
        false,
        {"rgb:status/delay_on", {"write delay_on_file error", "operate G_RGB_LED error"}}},
+
+      {"no_led_triggers_single",
+       {without_trigger(led("white:status")), without_trigger(led("white:flash"))},
+       {"white:status"},
+       "",
+       1,
+       {"problem: {dir}/white:status/trigger: No such file or directory: the kernel has no LED "
+        "triggers, and the fixed single-LED build writes trigger for every lit color",
+        std::string("warning: {dir}/white:status") + kNoTriggers,
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_SINGLE=white:status -DQORLIGHT_LED_MAX_BRIGHTNESS=255"},
+       {},
+       {{"white:status", 0555}},
+       false,
+       {"white:status/delay_on", {"write delay_on_file error", "operate G_MONO_LED error"}}},
 
       // Names that no udev rule, and some that no configure line, takes as they are; every byte
       // is shown escaped, and the JSON stays UTF-8.
@@ -646,6 +929,13 @@ const std::vector<Board>& boards() {
        {"\"leds\": []", "\"indicator\": null"}},
   };
   return table;
+}
+
+led::LedKind picked_kind(const Board& board) {
+  if (board.picked.size() != 1) {
+    return led::LedKind::kSeparate;
+  }
+  return board.multi_index.empty() ? led::LedKind::kSingle : led::LedKind::kMulticolor;
 }
 
 std::string board_name(const Board& board) { return board.name; }

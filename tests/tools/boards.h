@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "light/led/led_kind.h"
 #include "tools/sysfs_board.h"
 
 namespace qorlight::testing {
@@ -29,10 +30,11 @@ struct LightingFault {
 struct Board {
   std::string name;
   std::vector<BoardLed> leds;
-  /// What discovery picks: the red, green and blue devices, or the one multicolor device; empty
-  /// when nothing qualifies.
+  /// What discovery picks: the red, green and blue devices, or the one multicolor or single
+  /// device; empty when nothing qualifies.
   std::vector<std::string> picked;
-  /// A multicolor pick's channels in multi_intensity order ("blue green red").
+  /// A multicolor pick's channels in multi_intensity order ("blue green red"); empty for any other
+  /// pick.
   std::string multi_index;
   /// qorlight-check's exit status as the user that the row runs as.
   int exit_status = 0;
@@ -51,6 +53,10 @@ struct Board {
   /// Where `--udev-rule` refuses the indicator's names: its message, after "qorlight-check: ".
   std::string udev_error;
 };
+
+/// The kind of what `board` picks: one device with a multi_index is multicolor, one without is a
+/// single LED.
+led::LedKind picked_kind(const Board& board);
 
 /// Every board of the table.
 const std::vector<Board>& boards();

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,8 +67,7 @@ void expect_pick(const Board& board, const SysfsBoard& tree) {
   }
   ASSERT_TRUE(discovery.indicator) << discovery.reason;
   EXPECT_EQ(discovery.indicator->devices, board.picked);
-  EXPECT_EQ(discovery.indicator->kind,
-            board.picked.size() == 1 ? led::LedKind::kMulticolor : led::LedKind::kSeparate);
+  EXPECT_EQ(discovery.indicator->kind, picked_kind(board));
   if (!board.multi_index.empty()) {
     EXPECT_EQ(colors_of(discovery.indicator->multi_index), board.multi_index);
   }
@@ -116,6 +117,50 @@ TEST(DiscoveryEntriesTest, ReadsNoLinkInAFilesPlace) {
   EXPECT_EQ(discovery.devices[0].multi_index.error, ELOOP);
   EXPECT_FALSE(discovery.indicator);
 }
+
+const Board& board_named(const std::string& name) {
+  const auto found = std::find_if(boards().begin(), boards().end(),
+                                  [&](const Board& board) { return board.name == name; });
+  if (found == boards().end()) {
+    throw std::invalid_argument("no board " + name);
+  }
+  return *found;
+}
+
+struct ReadsCase {
+  std::string board;
+  /// The devices whose multi_index discovery reads, by name.
+  std::set<std::string> read;
+};
+
+class DiscoveryReadsTest : public ::testing::TestWithParam<ReadsCase> {};
+
+// The later kinds of candidate are looked for only where the first finds none: the multi_index of
+// an enumerated function's LED or a sibling LED is read only then, and an input device's never.
+TEST_P(DiscoveryReadsTest, ReadOnlyTheMultiIndexTheRuleNeeds) {
+  const Board& board = board_named(GetParam().board);
+  const SysfsBoard tree(board.leds, false);
+  const led::Discovery discovery = led::discover_indicator(tree.class_dir());
+  std::set<std::string> read;
+  for (const led::LedDevice& device : discovery.devices) {
+    if (device.multi_index.state != led::MultiIndex::State::kNotRead) {
+      read.insert(device.name);
+    }
+  }
+  EXPECT_EQ(read, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DiscoveryReadsTest,
+    ::testing::Values(
+        ReadsCase{"first_kind_before_later_ones",
+                  {"blue:indicator", "green:indicator", "red:indicator", "white:status"}},
+        ReadsCase{"channel_letters", {"lp5523:b", "lp5523:g", "lp5523:r"}},
+        ReadsCase{"enumerated_functions",
+                  {"blue:status-1", "green:status-1", "red:status-1", "rgb:indicator-0"}},
+        ReadsCase{"game_controllers_beside_the_indicator",
+                  {"blue:indicator", "green:indicator", "red:indicator"}}),
+    [](const auto& info) { return info.param.board; });
 
 TEST(DiscoveryEntriesTest, ReportsADirectoryThatCannotBeListed) {
   const led::Discovery discovery = led::discover_indicator("/nonexistent/class/leds");

@@ -449,6 +449,11 @@ TEST(RunTest, HelpGoesToStandardOutput) {
   const CheckRun run = run_check({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("usage: qorlight-check", 0), 0U) << run.out;
+  // With the rule by which discovery picks, to its last resort.
+  EXPECT_NE(run.out.find("\n  4. the board's only status LED, white or without a color, while no "
+                         "trigger is active.\n"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(RunTest, NamesADirectoryThatCannotBeListed) {

@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 #include <utility>
 
 #include "escaped_text.h"
@@ -23,10 +22,8 @@ using led::Indicator;
 using led::LedDevice;
 using led::MultiIndex;
 
-// A sysfs attribute shows at most one page; the trigger list may be longer, as the kernel shows
-// it through a binary attribute.
+// A sysfs attribute shows at most one page.
 constexpr std::size_t kValueLimit = 4096;
-constexpr std::size_t kTriggerLimit = 65536;
 constexpr int32_t kMaxBrightnessLimit = 2147483647;
 // The longest LED class device name that configure takes (QORLIGHT_LED_NAME_MAX).
 constexpr std::size_t kLedNameMax = 63;
@@ -76,19 +73,14 @@ bool exists(const std::string& path) {
 void read_trigger(const std::string& path, LedFacts& facts) {
   facts.trigger_file = exists(path);
   std::string content;
-  const int error = led::read_led_file(path, kTriggerLimit, content);
+  const int error = led::read_led_file(path, led::kTriggerFileLimit, content);
   if (error != 0) {
     facts.trigger_error = led::error_text(error);
     return;
   }
-  std::istringstream words(content);
-  for (std::string word; words >> word;) {
-    if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
-      word = word.substr(1, word.size() - 2);
-      facts.trigger = word;
-    }
-    facts.offered.push_back(std::move(word));
-  }
+  led::TriggerList list = led::parse_trigger_list(content);
+  facts.trigger = std::move(list.active);
+  facts.offered = std::move(list.offered);
   if (!facts.trigger) {
     facts.trigger_error = "it marks no trigger as active";
   }
@@ -172,6 +164,9 @@ std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Ind
   if (indicator.kind == led::LedKind::kMulticolor) {
     settings.push_back("-DQORLIGHT_LED_MULTICOLOR=" + indicator.devices.front());
     settings.push_back("-DQORLIGHT_LED_MULTICOLOR_INDEX=" + joined_colors(indicator.multi_index));
+  } else if (indicator.kind == led::LedKind::kSingle) {
+    // Like the multicolor build, it always selects the trigger.
+    settings.push_back("-DQORLIGHT_LED_SINGLE=" + indicator.devices.front());
   } else {
     settings.push_back("-DQORLIGHT_LED_RED=" + indicator.devices[0]);
     settings.push_back("-DQORLIGHT_LED_GREEN=" + indicator.devices[1]);
@@ -242,10 +237,11 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
       } else if (name == "trigger") {
         check.problems.push_back(
             {path, led::error_text(ENOENT),
-             "the kernel has no LED triggers, and the fixed multicolor build writes trigger for "
-             "every lit color, so those writes fail here; a discover build "
-             "(-DQORLIGHT_LED_DISCOVER=ON) writes trigger only where it exists and shows the "
-             "colors"});
+             std::string("the kernel has no LED triggers, and the fixed ") +
+                 (indicator.kind == led::LedKind::kSingle ? "single-LED" : "multicolor") +
+                 " build writes trigger for every lit color, so those writes fail here; a "
+                 "discover build (-DQORLIGHT_LED_DISCOVER=ON) writes trigger only where it exists "
+                 "and shows the colors"});
       } else {
         check.problems.push_back(
             {path, led::error_text(ENOENT), "the library writes it, so its writes fail"});
@@ -309,7 +305,7 @@ std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigg
   if (kind == led::LedKind::kMulticolor) {
     return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"};
   }
-  if (selects_trigger) {
+  if (kind == led::LedKind::kSingle || selects_trigger) {
     return {"trigger", "brightness", "delay_on", "delay_off"};
   }
   return {"brightness", "delay_on", "delay_off"};

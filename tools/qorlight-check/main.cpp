@@ -32,6 +32,19 @@ constexpr std::string_view kUsage =
     "  --save DIR         also write the LED class devices as plain files under\n"
     "                     DIR/sys/class/leds (DIR new or empty), a root for the simulator\n";
 
+// What --help adds to the usage: the rule by which discovery picks the indicator.
+constexpr std::string_view kRule =
+    "The indicator, the first kind found in this order (then by name):\n"
+    "  1. a multicolor LED whose multi_index is red, green and blue, or three LEDs red, green and\n"
+    "     blue of one device part and function, of the function status, indicator, charging or\n"
+    "     none, in that order (within one, a multicolor LED first);\n"
+    "  2. the same of the functions status-N, indicator-N, charging-N;\n"
+    "  3. three sibling LEDs named alike but for red, green and blue, or r, g and b\n"
+    "     (lp5523:r, status-led:red, bpi-r2:pio:red), no part naming another function;\n"
+    "  4. the board's only status LED, white or without a color, while no trigger is active.\n"
+    "Never an input or HID device's LED, a single-color indicator LED (a laptop's camera\n"
+    "privacy LED), flash, torch or a backlight. See qorlight-check(1).\n";
+
 struct Options {
   std::string sysfs = "/sys/class/leds";
   bool json = false;
@@ -171,7 +184,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (options.help) {
-    std::cout << kUsage;
+    std::cout << kUsage << kRule;
     return 0;
   }
   if (options.udev_group) {

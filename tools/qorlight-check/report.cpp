@@ -24,6 +24,19 @@ std::string_view verdict_name(LedDevice::Verdict verdict) {
   return "";
 }
 
+// The word of the table of LED modes for `kind` (led_kind.h).
+std::string_view kind_name(led::LedKind kind) {
+  switch (kind) {
+    case led::LedKind::kSeparate:
+      return "separate";
+    case led::LedKind::kMulticolor:
+      return "multicolor";
+    case led::LedKind::kSingle:
+      return "single";
+  }
+  return "";
+}
+
 std::string quoted(std::string_view text) { return "\"" + escaped(text) + "\""; }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -122,7 +135,7 @@ std::string json(const Indicator& indicator) {
     colors.emplace_back(led::color_of_channel(channel));
   }
   const bool multicolor = indicator.kind == led::LedKind::kMulticolor;
-  return "{\"kind\": " + json(std::string_view(multicolor ? "multicolor" : "separate")) +
+  return "{\"kind\": " + json(kind_name(indicator.kind)) +
          ", \"function\": " + json(indicator.function) + ", \"leds\": " + json(indicator.devices) +
          ", \"multi_index\": " + (multicolor ? json(colors) : "null") +
          ", \"reason\": " + json(indicator.reason) + "}";

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The LED writer of a build that discovers its LEDs (`set_brightness_and_delay`, led_control.h):
-// the tables the writers take (separate_leds.h, multicolor_led.h), filled in at run time from what
-// discovery found (led_discovery.h) and kept for the life of the process. Separate LEDs are
-// written trigger-aware, and each maximum is read.
+// the tables the writers take (separate_leds.h, multicolor_led.h, single_led.h), filled in at run
+// time from what discovery found (led_discovery.h) and kept for the life of the process. Separate
+// LEDs and a single LED are written trigger-aware, and each maximum is read.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "light/led/led_control.h"
 #include "light/led/led_discovery.h"
@@ -14,23 +15,28 @@
 #include "light/led/led_kind.h"
 #include "light/led/led_maximum.h"
 #include "light/led/led_writers.h"
+#include "light/led/single_led.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
 namespace {
 
-struct SeparateTable {
-  static constexpr LedKind kKind = LedKind::kSeparate;
+// The table of `Count` LEDs written one channel each: three separate LEDs, or a single one.
+template <LedKind Kind, std::size_t Count>
+struct ChannelTable {
+  static constexpr LedKind kKind = Kind;
   static constexpr bool kSelectsTriggers = true;
   static constexpr int32_t kMaxBrightness = 0;
-  std::array<const char*, 3> led_files;
-  std::array<const char*, 3> delay_on_files;
-  std::array<const char*, 3> delay_off_files;
-  std::array<const char*, 3> trigger_files;
-  std::array<const char*, 3> max_brightness_files;
-  std::array<LedMaximum, 3> maxima;
+  std::array<const char*, Count> led_files;
+  std::array<const char*, Count> delay_on_files;
+  std::array<const char*, Count> delay_off_files;
+  std::array<const char*, Count> trigger_files;
+  std::array<const char*, Count> max_brightness_files;
+  std::array<LedMaximum, Count> maxima;
 };
+using SeparateTable = ChannelTable<LedKind::kSeparate, 3>;
+using SingleTable = ChannelTable<LedKind::kSingle, 1>;
 
 struct MulticolorTable {
   static constexpr LedKind kKind = LedKind::kMulticolor;
@@ -48,9 +54,11 @@ struct MulticolorTable {
 // The LEDs discovery found, with the paths their table points into.
 struct DiscoveredLeds {
   LedKind kind;
-  std::array<std::string, 15> paths;  // the files of three separate LEDs, or of one multicolor
+  // The files of three separate LEDs, of one multicolor LED or of a single one.
+  std::array<std::string, 15> paths;
   SeparateTable separate{};
   MulticolorTable multicolor{};
+  SingleTable single{};
 };
 
 unsigned shift_of(Channel channel) {
@@ -63,6 +71,20 @@ unsigned shift_of(Channel channel) {
       return 0;
   }
   return 0;
+}
+
+// Fills in the files of `devices`, one channel each, with `path` and `trigger` (those of `keep`).
+template <typename Table, typename Path, typename Trigger>
+void fill_channels(Table& table, const std::vector<std::string>& devices, const Path& path,
+                   const Trigger& trigger) {
+  for (std::size_t channel = 0; channel < table.led_files.size(); ++channel) {
+    const std::string& device = devices.at(channel);
+    table.led_files.at(channel) = path(device, "brightness");
+    table.delay_on_files.at(channel) = path(device, "delay_on");
+    table.delay_off_files.at(channel) = path(device, "delay_off");
+    table.trigger_files.at(channel) = trigger(channel);
+    table.max_brightness_files.at(channel) = path(device, "max_brightness");
+  }
 }
 
 // Makes the table of the indicator found in `class_dir`.
@@ -94,14 +116,10 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     }
     return leds;
   }
-  SeparateTable& table = leds->separate;
-  for (std::size_t channel = 0; channel < indicator.devices.size(); ++channel) {
-    const std::string& device = indicator.devices.at(channel);
-    table.led_files.at(channel) = path(device, "brightness");
-    table.delay_on_files.at(channel) = path(device, "delay_on");
-    table.delay_off_files.at(channel) = path(device, "delay_off");
-    table.trigger_files.at(channel) = trigger(channel);
-    table.max_brightness_files.at(channel) = path(device, "max_brightness");
+  if (indicator.kind == LedKind::kSingle) {
+    fill_channels(leds->single, indicator.devices, path, trigger);
+  } else {
+    fill_channels(leds->separate, indicator.devices, path, trigger);
   }
   return leds;
 }
@@ -128,8 +146,15 @@ int32_t set_brightness_and_delay(uint32_t color, const Flash& flash) {
   if (leds == nullptr) {
     return kStatusFailure;
   }
-  return leds->kind == LedKind::kMulticolor ? show_on_leds(leds->multicolor, color, flash)
-                                            : show_on_leds(leds->separate, color, flash);
+  switch (leds->kind) {
+    case LedKind::kSeparate:
+      return show_on_leds(leds->separate, color, flash);
+    case LedKind::kMulticolor:
+      return show_on_leds(leds->multicolor, color, flash);
+    case LedKind::kSingle:
+      return show_on_single_led(leds->single, color, flash);
+  }
+  return kStatusFailure;
 }
 
 int32_t turn_off_leds() {
@@ -137,8 +162,15 @@ int32_t turn_off_leds() {
   if (leds == nullptr) {
     return kStatusFailure;
   }
-  return leds->kind == LedKind::kMulticolor ? darken_leds(leds->multicolor)
-                                            : darken_leds(leds->separate);
+  switch (leds->kind) {
+    case LedKind::kSeparate:
+      return darken_leds(leds->separate);
+    case LedKind::kMulticolor:
+      return darken_leds(leds->multicolor);
+    case LedKind::kSingle:
+      return darken_single_led(leds->single);
+  }
+  return kStatusFailure;
 }
 
 }  // namespace qorlight::led

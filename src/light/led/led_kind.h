@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How a build writes its LEDs: the kind of LED and the choices beside it. These are the words of
-// the table of LED modes (cmake/QorlightLedMode.cmake: "separate", "multicolor"; "triggers",
-// "discover"), which the library, discovery, qorlight-check, the tests' LED tree, the fuzzer and
-// the CI scripts all speak.
+// the table of LED modes (cmake/QorlightLedMode.cmake: "separate", "multicolor", "single";
+// "triggers", "discover"), which the library, discovery, qorlight-check, the tests' LED tree, the
+// fuzzer and the CI scripts all speak.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_KIND_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_KIND_H
 
@@ -12,6 +12,7 @@ namespace qorlight::led {
 enum class LedKind {
   kSeparate,    ///< "separate": three LED class devices, red, green and blue
   kMulticolor,  ///< "multicolor": one multicolor LED class device with a sub-LED per color
+  kSingle,      ///< "single": one LED class device of one color
 };
 
 /// A choice beside the kind; a build's choices are a set of these (`LedFlags`).
