@@ -2,7 +2,7 @@
 // The LED writer of a build that discovers its LEDs (`set_brightness_and_delay`, led_control.h):
 // the tables the writers take (separate_leds.h, multicolor_led.h), filled in at run time from what
 // discovery found (led_discovery.h) and kept for the life of the process. Separate LEDs are
-// written trigger-aware, and each maximum is read.
+// written trigger-aware, and each maximum is read; flash mode 2 breathes where the build does.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -13,6 +13,7 @@
 #include "light/led/led_files.h"
 #include "light/led/led_kind.h"
 #include "light/led/led_maximum.h"
+#include "light/led/led_variant.h"
 #include "light/led/led_writers.h"
 #include "log/log.h"
 #include "qorlight/status.h"
@@ -20,26 +21,33 @@
 namespace qorlight::led {
 namespace {
 
+// Whether flash mode 2 breathes in this build.
+constexpr bool kBuildBreathes = has_flag(kVariantFlags, kBreathing);
+
 struct SeparateTable {
   static constexpr LedKind kKind = LedKind::kSeparate;
   static constexpr bool kSelectsTriggers = true;
+  static constexpr bool kBreathes = kBuildBreathes;
   static constexpr int32_t kMaxBrightness = 0;
   std::array<const char*, 3> led_files;
   std::array<const char*, 3> delay_on_files;
   std::array<const char*, 3> delay_off_files;
   std::array<const char*, 3> trigger_files;
+  std::array<const char*, 3> pattern_files;  // where the build breathes
   std::array<const char*, 3> max_brightness_files;
   std::array<LedMaximum, 3> maxima;
 };
 
 struct MulticolorTable {
   static constexpr LedKind kKind = LedKind::kMulticolor;
+  static constexpr bool kBreathes = kBuildBreathes;
   static constexpr int32_t kMaxBrightness = 0;
   const char* multi_intensity_file;
   const char* led_file;
   const char* trigger_file;
   const char* delay_on_file;
   const char* delay_off_file;
+  const char* pattern_file;  // where the build breathes
   const char* max_brightness_file;
   std::array<unsigned, 3> intensity_shifts;
   LedMaximum maximum;
@@ -48,7 +56,7 @@ struct MulticolorTable {
 // The LEDs discovery found, with the paths their table points into.
 struct DiscoveredLeds {
   LedKind kind;
-  std::array<std::string, 15> paths;  // the files of three separate LEDs, or of one multicolor
+  std::array<std::string, 18> paths;  // the files of three separate LEDs, or of one multicolor
   SeparateTable separate{};
   MulticolorTable multicolor{};
 };
@@ -88,6 +96,9 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     led.trigger_file = trigger(0);
     led.delay_on_file = path(device, "delay_on");
     led.delay_off_file = path(device, "delay_off");
+    if constexpr (MulticolorTable::kBreathes) {
+      led.pattern_file = path(device, "pattern");
+    }
     led.max_brightness_file = path(device, "max_brightness");
     for (std::size_t i = 0; i < indicator.multi_index.size(); ++i) {
       led.intensity_shifts.at(i) = shift_of(indicator.multi_index.at(i));
@@ -101,6 +112,9 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     table.delay_on_files.at(channel) = path(device, "delay_on");
     table.delay_off_files.at(channel) = path(device, "delay_off");
     table.trigger_files.at(channel) = trigger(channel);
+    if constexpr (SeparateTable::kBreathes) {
+      table.pattern_files.at(channel) = path(device, "pattern");
+    }
     table.max_brightness_files.at(channel) = path(device, "max_brightness");
   }
   return leds;

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstddef>
 
+#include "light/led/led_variant.h"
+#include "light/led/write_refusal.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
@@ -17,19 +19,23 @@ namespace {
 // "-2147483648", the longest decimal form of a 32-bit value.
 constexpr std::size_t kMaxDecimalLength = 11;
 
-bool write_all(int fd, const char* data, std::size_t length) {
+// 0 when all of `data` was written, else the errno of the write that failed.
+int write_all(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(fd, data, length);
     if (written < 0 && errno == EINTR) {
       continue;
     }
-    if (written <= 0) {
-      return false;
+    if (written < 0) {
+      return errno;
+    }
+    if (written == 0) {
+      return EIO;  // no progress: the file takes no more
     }
     data += written;
     length -= static_cast<std::size_t>(written);
   }
-  return true;
+  return 0;
 }
 
 // Gives the file at `path` the content `data` as one whole-file write. No LED class file is a
@@ -39,16 +45,29 @@ bool write_all(int fd, const char* data, std::size_t length) {
 // open never waits (a FIFO without a reader fails it at once, where a blocking open would hold the
 // light lock until a reader came) and never takes a controlling terminal. Regular files and sysfs
 // attributes ignore O_NONBLOCK.
-bool replace_content(const char* path, const char* data, std::size_t length) {
+WriteOutcome replace_content(const char* path, const char* data, std::size_t length) {
+  if constexpr (kTestVariant) {
+    // A file tree takes what a kernel refuses: the test program says what (write_refusal.h).
+    if (write_refused(path, {data, length})) {
+      return WriteOutcome::kRefused;
+    }
+  }
   const int fd = ::open(
       path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
-    return false;
+    return WriteOutcome::kFailed;
   }
-  const bool written = write_all(fd, data, length);
+  const int write_error = write_all(fd, data, length);
   // A failed close can mean the value never reached the file: it counts as a failed write.
   const bool closed = ::close(fd) == 0;
-  return written && closed;
+  if (write_error == EINVAL) {
+    return WriteOutcome::kRefused;
+  }
+  return write_error == 0 && closed ? WriteOutcome::kWritten : WriteOutcome::kFailed;
+}
+
+int32_t status_of(WriteOutcome outcome) {
+  return outcome == WriteOutcome::kWritten ? kStatusSuccess : kStatusFailure;
 }
 
 }  // namespace
@@ -56,13 +75,15 @@ bool replace_content(const char* path, const char* data, std::size_t length) {
 int32_t write_int(const char* path, int32_t value) {
   std::array<char, kMaxDecimalLength> text{};
   const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data()))
-             ? kStatusSuccess
-             : kStatusFailure;
+  return status_of(replace_content(path, text.data(), static_cast<std::size_t>(end - text.data())));
 }
 
 int32_t write_text(const char* path, std::string_view text) {
-  return replace_content(path, text.data(), text.size()) ? kStatusSuccess : kStatusFailure;
+  return status_of(write_text_outcome(path, text));
+}
+
+WriteOutcome write_text_outcome(const char* path, std::string_view text) {
+  return replace_content(path, text.data(), text.size());
 }
 
 }  // namespace qorlight::led

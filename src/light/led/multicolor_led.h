@@ -7,11 +7,14 @@
 //
 // A table `Led` has:
 //   kKind             (static constexpr LedKind) kMulticolor, by which led_writers.h picks these
+//   kBreathes         (static constexpr bool) whether a `Breathing` flash fades the LED with the
+//                     kernel's pattern trigger
 //   kMaxBrightness    (static constexpr int32_t) the LED's maximum, or 0 where it is read
 //   multi_intensity_file, led_file, delay_on_file, delay_off_file
 //                     its multi_intensity, brightness, delay_on and delay_off file
 //   trigger_file      its trigger file, null where it has none (a kernel built without LED
 //                     triggers)
+//   pattern_file      where kBreathes: its pattern file
 //   intensity_shifts  where each intensity of multi_intensity sits in a color 0x00RRGGBB, in the
 //                     device's multi_index order (16 for red, 8 for green, 0 for blue)
 //   max_brightness_file, maximum
@@ -24,8 +27,10 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
+#include "light/led/breathing_pattern.h"
 #include "light/led/flash.h"
 #include "light/led/led_control.h"
 #include "light/led/led_maximum.h"
@@ -76,20 +81,46 @@ bool maximum_of(Led& led, int32_t& max) {
 // intensity, the level of its byte, and none is asked for more than the maximum; written before
 // "timer", that is the blink's on level. Each delay write restarts the blink timer with the times
 // given so far.
+//
+// A breath drives the brightness from 0 to the maximum and back, and the kernel computes every
+// sub-LED from the intensities at each step, so each fades with the same hue. Brightness 0 first
+// ends any trigger and darkens the LED at once; the intensities take effect at once too.
 template <typename Led>
-bool show_color(Led& led, uint32_t color, const Flash& flash) {
+LedWrites show_color(Led& led, uint32_t color, const Flash& flash) {
   if ((color & kRgbMask) == 0) {
     // Brightness 0 also ends any trigger.
-    return write_brightness(led.led_file, 0);
+    return done_if(write_brightness(led.led_file, 0));
   }
   int32_t max = 0;
-  if (!maximum_of(led, max) || !select_trigger(led.trigger_file, "none") ||
-      !write_intensities(led, color, max) || !write_brightness(led.led_file, max)) {
-    return false;
+  if (!maximum_of(led, max)) {
+    return LedWrites::kFailed;
   }
-  const Blinking* const blinking = std::get_if<Blinking>(&flash);
-  return blinking == nullptr || (select_trigger(led.trigger_file, "timer") &&
-                                 write_delays(led.delay_on_file, led.delay_off_file, *blinking));
+  LedWrites blinked = LedWrites::kDone;
+  if constexpr (Led::kBreathes) {
+    const Breathing* const breathing = std::get_if<Breathing>(&flash);
+    if (breathing != nullptr && led.trigger_file != nullptr && fades(*breathing, max)) {
+      if (!write_brightness(led.led_file, 0) || !write_intensities(led, color, max)) {
+        return LedWrites::kFailed;
+      }
+      switch (select_pattern_trigger(led.trigger_file)) {
+        case PatternTrigger::kSelected:
+          return done_if(write_pattern(led.pattern_file, *breathing, max));
+        case PatternTrigger::kFailed:
+          return LedWrites::kFailed;
+        case PatternTrigger::kMissing:
+          blinked = LedWrites::kBlinkedInstead;
+          break;
+      }
+    }
+  }
+  if (!select_trigger(led.trigger_file, "none") || !write_intensities(led, color, max) ||
+      !write_brightness(led.led_file, max)) {
+    return LedWrites::kFailed;
+  }
+  const std::optional<Blinking> blink = blink_of(flash);
+  const bool blinking = !blink || (select_trigger(led.trigger_file, "timer") &&
+                                   write_delays(led.delay_on_file, led.delay_off_file, *blink));
+  return blinking ? blinked : LedWrites::kFailed;
 }
 
 }  // namespace multicolor_led_detail
@@ -100,13 +131,28 @@ bool show_color(Led& led, uint32_t color, const Flash& flash) {
 /// then, when blinking, "timer" to trigger and the times to delay_on and delay_off. An LED without
 /// a trigger file gets the same writes but the triggers. For black, 0 to brightness alone, which
 /// also ends any blinking. Where the table reads the maximum, it is read first, for a color that
-/// is not black. Stops at the first failed read or write and returns -1 after logging that file's
-/// record, then "operate G_RGB_LED error"; else returns 0.
+/// is not black.
+///
+/// An LED that breathes, for a `Breathing` flash that fades with the maximum as its peak
+/// (`fades`) on an LED with a trigger file, gets instead: 0 to brightness, the levels to
+/// multi_intensity, "pattern" to trigger, then the pattern (`pattern_text`) at the maximum to
+/// pattern. Where the kernel refuses "pattern" (EINVAL), it gets the writes of a blink with the
+/// same times as above, "none" first, and logs "pattern trigger not available, blinking" at info
+/// level; any other `Breathing` blinks so without a record.
+///
+/// Stops at the first failed read or write and returns -1 after logging that file's record, then
+/// "operate G_RGB_LED error"; else returns 0.
 template <typename Led>
 int32_t show_on_multicolor_led(Led& led, uint32_t color, const Flash& flash) {
-  if (!multicolor_led_detail::show_color(led, color, flash)) {
+  const LedWrites written = multicolor_led_detail::show_color(led, color, flash);
+  if (written == LedWrites::kFailed) {
     log::print_log(log::LogLevel::kError, "operate G_RGB_LED error");
     return kStatusFailure;
+  }
+  if constexpr (Led::kBreathes) {
+    if (written == LedWrites::kBlinkedInstead) {
+      log_no_pattern_trigger();
+    }
   }
   return kStatusSuccess;
 }
