@@ -362,9 +362,10 @@ endfunction()
 # Generates `header`, the LED file table of the recorded mode `mode` for LED class devices under
 # `led_root`, and beside it light/led/led_variant.h, which says whether this is the `test` variant
 # or the `shipped` one (`variant`) and gives the mode's flags; sets `out_sources` to the sources
-# that go with them (relative to src/): the LED writer of the mode, and the reading of the maxima
+# that go with them (relative to src/): the LED writer of the mode, the reading of the maxima
 # where the mode reads them (led_maximum.cpp), so that a build that fixes its maximum holds no
-# code that reads one.
+# code that reads one, and the pattern of a breath where the mode breathes
+# (breathing_pattern.cpp).
 function(qorlight_generate_led_files header out_sources led_root mode variant)
   qorlight_get_led_mode(${mode})
   qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
@@ -379,11 +380,15 @@ function(qorlight_generate_led_files header out_sources led_root mode variant)
   get_filename_component(directory "${header}" DIRECTORY)
   configure_file("${PROJECT_SOURCE_DIR}/src/light/led/led_variant.h.in"
                  "${directory}/led_variant.h" @ONLY)
+  set(breathing_sources "")
+  if("breathing" IN_LIST mode_flags)
+    set(breathing_sources light/led/breathing_pattern.cpp)
+  endif()
   if("discover" IN_LIST mode_flags)
     configure_file("${PROJECT_SOURCE_DIR}/src/light/led/discovered_led_files.h.in" "${header}"
                    @ONLY)
     set(${out_sources} light/led/discovered_leds.cpp light/led/led_discovery.cpp
-        light/led/led_maximum.cpp PARENT_SCOPE)
+        light/led/led_maximum.cpp ${breathing_sources} PARENT_SCOPE)
     return()
   endif()
 
@@ -427,7 +432,7 @@ function(qorlight_generate_led_files header out_sources led_root mode variant)
     set(breathes false)
   endif()
   string(APPEND members "  static constexpr bool kBreathes = ${breathes};\n")
-  set(sources light/led/fixed_leds.cpp)
+  set(sources light/led/fixed_leds.cpp ${breathing_sources})
   if(mode_max_brightness STREQUAL "auto")
     list(APPEND files max_brightness)
     list(APPEND sources light/led/led_maximum.cpp)

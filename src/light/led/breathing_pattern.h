@@ -6,9 +6,7 @@
 #ifndef QORLIGHT_SRC_LIGHT_LED_BREATHING_PATTERN_H
 #define QORLIGHT_SRC_LIGHT_LED_BREATHING_PATTERN_H
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,33 +48,9 @@ struct PatternText {
 /// min(on_time / 2, 1000) rounded down to a multiple of 50 and the hold h is on_time - 2r, its pair
 /// "{peak} {h}" left out when it is 0. Each ramp is written a step shorter than it plays, so that
 /// the kernel's period is on_time + off_time: on 3000, off 2000 and peak 255 give
-/// "0 950 255 1000 255 950 0 2000". For a `breathing` that `fades`; allocates nothing.
-inline PatternText pattern_text(const Breathing& breathing, int32_t peak) {
-  const int32_t ramp = std::min(breathing.on_time / 2, kLongestRamp) / kPatternStep * kPatternStep;
-  const int32_t hold = breathing.on_time - 2 * ramp;
-  const int32_t written_ramp = ramp - kPatternStep;
-  PatternText text;
-  char* const end = text.chars.data() + text.chars.size();
-  char* next = text.chars.data();
-  const auto append = [&](int32_t value) {
-    if (next != text.chars.data()) {
-      *next++ = ' ';
-    }
-    next = std::to_chars(next, end, value).ptr;
-  };
-  append(0);
-  append(written_ramp);
-  append(peak);
-  if (hold > 0) {
-    append(hold);
-    append(peak);
-  }
-  append(written_ramp);
-  append(0);
-  append(breathing.off_time);
-  text.length = static_cast<std::size_t>(next - text.chars.data());
-  return text;
-}
+/// "0 950 255 1000 255 950 0 2000". For a `breathing` that `fades`; allocates nothing. Defined
+/// only where the build breathes (breathing_pattern.cpp).
+PatternText pattern_text(const Breathing& breathing, int32_t peak);
 
 }  // namespace qorlight::led
 

@@ -6,7 +6,6 @@
 #define QORLIGHT_SRC_LIGHT_LED_FLASH_H
 
 #include <cstdint>
-#include <optional>
 #include <variant>
 
 #include "light/led/led_kind.h"
@@ -53,16 +52,9 @@ inline Flash flash_of(const QorLightFlashEffect& effect, LedFlags flags) {
   return Blinking{effect.on_time, effect.off_time};
 }
 
-/// The blink of `flash` where it is not faded: a `Blinking` as it is, a `Breathing` with its
-/// times, as mode 1 blinks them; none for `Steady`.
-inline std::optional<Blinking> blink_of(const Flash& flash) {
-  if (const auto* breathing = std::get_if<Breathing>(&flash)) {
-    return Blinking{breathing->on_time, breathing->off_time};
-  }
-  if (const auto* blinking = std::get_if<Blinking>(&flash)) {
-    return *blinking;
-  }
-  return std::nullopt;
+/// The blink of `breathing` where it is not faded: its times, as mode 1 blinks them.
+constexpr Blinking blink_of(const Breathing& breathing) {
+  return {breathing.on_time, breathing.off_time};
 }
 
 }  // namespace qorlight::led

@@ -19,23 +19,19 @@ namespace {
 // "-2147483648", the longest decimal form of a 32-bit value.
 constexpr std::size_t kMaxDecimalLength = 11;
 
-// 0 when all of `data` was written, else the errno of the write that failed.
-int write_all(int fd, const char* data, std::size_t length) {
+bool write_all(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     const ssize_t written = ::write(fd, data, length);
     if (written < 0 && errno == EINTR) {
       continue;
     }
-    if (written < 0) {
-      return errno;
-    }
-    if (written == 0) {
-      return EIO;  // no progress: the file takes no more
+    if (written <= 0) {
+      return false;
     }
     data += written;
     length -= static_cast<std::size_t>(written);
   }
-  return 0;
+  return true;
 }
 
 // Gives the file at `path` the content `data` as one whole-file write. No LED class file is a
@@ -46,28 +42,20 @@ int write_all(int fd, const char* data, std::size_t length) {
 // light lock until a reader came) and never takes a controlling terminal. Regular files and sysfs
 // attributes ignore O_NONBLOCK.
 WriteOutcome replace_content(const char* path, const char* data, std::size_t length) {
-  if constexpr (kTestVariant) {
-    // A file tree takes what a kernel refuses: the test program says what (write_refusal.h).
-    if (write_refused(path, {data, length})) {
-      return WriteOutcome::kRefused;
-    }
-  }
   const int fd = ::open(
       path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
     return WriteOutcome::kFailed;
   }
-  const int write_error = write_all(fd, data, length);
-  // A failed close can mean the value never reached the file: it counts as a failed write.
-  const bool closed = ::close(fd) == 0;
-  if (write_error == EINVAL) {
-    return WriteOutcome::kRefused;
+  if (!write_all(fd, data, length)) {
+    // A sysfs attribute refuses a value it does not take with EINVAL at the write: a trigger
+    // file the name of a trigger the kernel does not have.
+    const bool refused = errno == EINVAL;
+    ::close(fd);
+    return refused ? WriteOutcome::kRefused : WriteOutcome::kFailed;
   }
-  return write_error == 0 && closed ? WriteOutcome::kWritten : WriteOutcome::kFailed;
-}
-
-int32_t status_of(WriteOutcome outcome) {
-  return outcome == WriteOutcome::kWritten ? kStatusSuccess : kStatusFailure;
+  // A failed close can mean the value never reached the file: it counts as a failed write.
+  return ::close(fd) == 0 ? WriteOutcome::kWritten : WriteOutcome::kFailed;
 }
 
 }  // namespace
@@ -75,14 +63,23 @@ int32_t status_of(WriteOutcome outcome) {
 int32_t write_int(const char* path, int32_t value) {
   std::array<char, kMaxDecimalLength> text{};
   const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  return status_of(replace_content(path, text.data(), static_cast<std::size_t>(end - text.data())));
+  return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data())) ==
+                 WriteOutcome::kWritten
+             ? kStatusSuccess
+             : kStatusFailure;
 }
 
 int32_t write_text(const char* path, std::string_view text) {
-  return status_of(write_text_outcome(path, text));
+  return write_text_outcome(path, text) == WriteOutcome::kWritten ? kStatusSuccess : kStatusFailure;
 }
 
 WriteOutcome write_text_outcome(const char* path, std::string_view text) {
+  if constexpr (kTestVariant) {
+    // A file tree takes what a kernel refuses: the test program says what (write_refusal.h).
+    if (write_refused(path, text)) {
+      return WriteOutcome::kRefused;
+    }
+  }
   return replace_content(path, text.data(), text.size());
 }
 

@@ -27,7 +27,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <variant>
 
 #include "light/led/breathing_pattern.h"
@@ -45,9 +44,10 @@ namespace multicolor_led_detail {
 inline constexpr std::size_t kMaxIntensitiesLength = 32;
 
 // The levels of the color's bytes on an LED of maximum `max`, in multi_index order, separated by
-// spaces ("255 0 128").
+// spaces ("255 0 128"). Out of line, one copy of its formatting for a breath's write and a
+// steady or blinking color's: two inlined copies cost more than the call.
 template <typename Led>
-bool write_intensities(const Led& led, uint32_t color, int32_t max) {
+[[gnu::noinline]] bool write_intensities(const Led& led, uint32_t color, int32_t max) {
   std::array<char, kMaxIntensitiesLength> text{};
   char* end = text.data();
   for (std::size_t i = 0; i < led.intensity_shifts.size(); ++i) {
@@ -74,53 +74,72 @@ bool maximum_of(Led& led, int32_t& max) {
   }
 }
 
+// A breath drives the brightness from 0 to the maximum and back, and the kernel computes every
+// sub-LED from the intensities at each step, so each fades with the same hue. Brightness 0 first
+// ends any trigger and darkens the LED at once; the intensities take effect at once too. Where
+// the breath cannot fade, or the kernel has no pattern trigger, the LED blinks instead. Out of
+// line, so that the writes of the other flashes stay inlined in their writer.
+template <typename Led>
+[[gnu::noinline]] LedWrites breathe(Led& led, uint32_t color, const Breathing& breathing);
+
 // The kernel applies a brightness or intensity written during a software blink only at the
 // blink's next on edge, so any blink is ended first: "none" stops the blink timer at once and
 // turns the LED off, and is nothing when no trigger is active. Each sub-LED shows
 // brightness × intensity / max_brightness, so with the brightness at the maximum each shows its
 // intensity, the level of its byte, and none is asked for more than the maximum; written before
 // "timer", that is the blink's on level. Each delay write restarts the blink timer with the times
-// given so far.
-//
-// A breath drives the brightness from 0 to the maximum and back, and the kernel computes every
-// sub-LED from the intensities at each step, so each fades with the same hue. Brightness 0 first
-// ends any trigger and darkens the LED at once; the intensities take effect at once too.
+// given so far. Inlined into the writer, whose one step it is.
 template <typename Led>
-LedWrites show_color(Led& led, uint32_t color, const Flash& flash) {
+[[gnu::always_inline]] inline LedWrites show_color(Led& led, uint32_t color, const Flash& flash) {
+  const Blinking* blinking = std::get_if<Blinking>(&flash);
+  Blinking blink_of_breath{};
+  if (const Breathing* const breathing = std::get_if<Breathing>(&flash)) {
+    if constexpr (Led::kBreathes) {
+      return breathe(led, color, *breathing);
+    }
+    // Only an LED that breathes fades it; any other blinks it, as mode 1.
+    blink_of_breath = blink_of(*breathing);
+    blinking = &blink_of_breath;
+  }
   if ((color & kRgbMask) == 0) {
     // Brightness 0 also ends any trigger.
     return done_if(write_brightness(led.led_file, 0));
   }
   int32_t max = 0;
+  const bool written =
+      maximum_of(led, max) && select_trigger(led.trigger_file, "none") &&
+      write_intensities(led, color, max) && write_brightness(led.led_file, max) &&
+      (blinking == nullptr || (select_trigger(led.trigger_file, "timer") &&
+                               write_delays(led.delay_on_file, led.delay_off_file, *blinking)));
+  return done_if(written);
+}
+
+template <typename Led>
+LedWrites breathe(Led& led, uint32_t color, const Breathing& breathing) {
+  if ((color & kRgbMask) == 0 || led.trigger_file == nullptr) {
+    return show_color(led, color, blink_of(breathing));
+  }
+  int32_t max = 0;
   if (!maximum_of(led, max)) {
     return LedWrites::kFailed;
   }
-  LedWrites blinked = LedWrites::kDone;
-  if constexpr (Led::kBreathes) {
-    const Breathing* const breathing = std::get_if<Breathing>(&flash);
-    if (breathing != nullptr && led.trigger_file != nullptr && fades(*breathing, max)) {
-      if (!write_brightness(led.led_file, 0) || !write_intensities(led, color, max)) {
-        return LedWrites::kFailed;
-      }
-      switch (select_pattern_trigger(led.trigger_file)) {
-        case PatternTrigger::kSelected:
-          return done_if(write_pattern(led.pattern_file, *breathing, max));
-        case PatternTrigger::kFailed:
-          return LedWrites::kFailed;
-        case PatternTrigger::kMissing:
-          blinked = LedWrites::kBlinkedInstead;
-          break;
-      }
-    }
+  if (!fades(breathing, max)) {
+    return show_color(led, color, blink_of(breathing));
   }
-  if (!select_trigger(led.trigger_file, "none") || !write_intensities(led, color, max) ||
-      !write_brightness(led.led_file, max)) {
+  if (!write_brightness(led.led_file, 0) || !write_intensities(led, color, max)) {
     return LedWrites::kFailed;
   }
-  const std::optional<Blinking> blink = blink_of(flash);
-  const bool blinking = !blink || (select_trigger(led.trigger_file, "timer") &&
-                                   write_delays(led.delay_on_file, led.delay_off_file, *blink));
-  return blinking ? blinked : LedWrites::kFailed;
+  switch (select_pattern_trigger(led.trigger_file)) {
+    case PatternTrigger::kSelected:
+      return done_if(write_pattern(led.pattern_file, breathing, max));
+    case PatternTrigger::kMissing:
+      return show_color(led, color, blink_of(breathing)) == LedWrites::kDone
+                 ? LedWrites::kBlinkedInstead
+                 : LedWrites::kFailed;
+    case PatternTrigger::kFailed:
+      break;
+  }
+  return LedWrites::kFailed;
 }
 
 }  // namespace multicolor_led_detail

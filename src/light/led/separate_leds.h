@@ -32,7 +32,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <variant>
 
 #include "light/led/breathing_pattern.h"
@@ -77,6 +76,13 @@ bool maximum_of(Leds& leds, std::size_t led, int32_t& max) {
   }
 }
 
+// The breath of LED `led` at the peak `brightness`, or its blink where it cannot fade or the
+// kernel has no pattern trigger (`write_channel`). Out of line, so that the writes of the other
+// flashes stay inlined in their writer.
+template <typename Leds>
+[[gnu::noinline]] LedWrites breathe(const Leds& leds, std::size_t led, int32_t brightness,
+                                    const Breathing& breathing);
+
 }  // namespace separate_leds_detail
 
 /// Sets LED `led` of `leds` (its index in the table) to `brightness` with `flash`. Writes, in this
@@ -95,43 +101,65 @@ bool maximum_of(Leds& leds, std::size_t led, int32_t& max) {
 ///   `kBlinkedInstead`; the record of it is the caller's. Any other `Breathing` blinks so.
 /// Stops at the first failed write, after logging that file's record (the records of
 /// `LightObj::turn_on_light`), with `kFailed`.
+/// Inlined into its caller, whose loop over the channels it is the body of: out of line, each
+/// channel would pay a call and its spills.
 template <typename Leds>
-LedWrites write_channel(const Leds& leds, std::size_t led, int32_t brightness, const Flash& flash) {
-  const std::optional<Blinking> blink = blink_of(flash);
+[[gnu::always_inline]] inline LedWrites write_channel(const Leds& leds, std::size_t led,
+                                                      int32_t brightness, const Flash& flash) {
+  const Blinking* blinking = std::get_if<Blinking>(&flash);
+  Blinking blink_of_breath{};
+  if (const Breathing* const breathing = std::get_if<Breathing>(&flash)) {
+    if constexpr (Leds::kBreathes) {
+      return separate_leds_detail::breathe(leds, led, brightness, *breathing);
+    }
+    // Only LEDs that breathe fade it; any other blinks it, as mode 1.
+    blink_of_breath = blink_of(*breathing);
+    blinking = &blink_of_breath;
+  }
   const auto delays = [&] {
-    return !blink || write_delays(leds.delay_on_files[led], leds.delay_off_files[led], *blink);
+    return blinking == nullptr ||
+           write_delays(leds.delay_on_files[led], leds.delay_off_files[led], *blinking);
   };
   if constexpr (Leds::kSelectsTriggers) {
     if (brightness < 1) {
       return done_if(write_brightness(leds.led_files[led], brightness));
     }
     const char* const trigger_file = leds.trigger_files[led];
-    LedWrites blinked = LedWrites::kDone;
-    if constexpr (Leds::kBreathes) {
-      const Breathing* const breathing = std::get_if<Breathing>(&flash);
-      if (breathing != nullptr && trigger_file != nullptr && fades(*breathing, brightness)) {
-        if (!write_brightness(leds.led_files[led], 0)) {
-          return LedWrites::kFailed;
-        }
-        switch (select_pattern_trigger(trigger_file)) {
-          case PatternTrigger::kSelected:
-            return done_if(write_pattern(leds.pattern_files[led], *breathing, brightness));
-          case PatternTrigger::kFailed:
-            return LedWrites::kFailed;
-          case PatternTrigger::kMissing:
-            blinked = LedWrites::kBlinkedInstead;
-            break;
-        }
-      }
-    }
-    const bool written = select_trigger(trigger_file, "none") &&
-                         write_brightness(leds.led_files[led], brightness) &&
-                         (!blink || (select_trigger(trigger_file, "timer") && delays()));
-    return written ? blinked : LedWrites::kFailed;
+    return done_if(select_trigger(trigger_file, "none") &&
+                   write_brightness(leds.led_files[led], brightness) &&
+                   (blinking == nullptr || (select_trigger(trigger_file, "timer") && delays())));
   } else {
     return done_if(write_brightness(leds.led_files[led], brightness) && delays());
   }
 }
+
+namespace separate_leds_detail {
+
+template <typename Leds>
+LedWrites breathe(const Leds& leds, std::size_t led, int32_t brightness,
+                  const Breathing& breathing) {
+  const char* const trigger_file = leds.trigger_files[led];
+  LedWrites blinked = LedWrites::kDone;
+  if (brightness >= 1 && trigger_file != nullptr && fades(breathing, brightness)) {
+    if (!write_brightness(leds.led_files[led], 0)) {
+      return LedWrites::kFailed;
+    }
+    switch (select_pattern_trigger(trigger_file)) {
+      case PatternTrigger::kSelected:
+        return done_if(write_pattern(leds.pattern_files[led], breathing, brightness));
+      case PatternTrigger::kFailed:
+        return LedWrites::kFailed;
+      case PatternTrigger::kMissing:
+        blinked = LedWrites::kBlinkedInstead;
+        break;
+    }
+  }
+  return write_channel(leds, led, brightness, blink_of(breathing)) == LedWrites::kDone
+             ? blinked
+             : LedWrites::kFailed;
+}
+
+}  // namespace separate_leds_detail
 
 /// Sets one channel of `leds` to `brightness` with `flash`, as `write_channel` writes LED
 /// `channel` - 1; logs "pattern trigger not available, blinking" at info level where the LED blinks

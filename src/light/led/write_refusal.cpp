@@ -2,16 +2,10 @@
 #include "light/led/write_refusal.h"
 
 namespace qorlight::led {
-namespace {
 
-WriteRefusal judge = nullptr;  // constant-initialised: refuses nothing until a test sets one
+// Constant-initialised: nothing is refused until a test program sets a judge.
+WriteRefusal write_refusal_detail::judge = nullptr;
 
-}  // namespace
-
-void set_write_refusal(WriteRefusal refusal) { judge = refusal; }
-
-bool write_refused(const char* path, std::string_view text) {
-  return judge != nullptr && judge(path, text);
-}
+void set_write_refusal(WriteRefusal refusal) { write_refusal_detail::judge = refusal; }
 
 }  // namespace qorlight::led
