@@ -569,37 +569,13 @@ const std::vector<RequestCase> kBreathCases = {
                 [] { return turn_on(1, effect_of(0x00FFFF, 2, 1000, 1000)); }},
 };
 
-class BreathWritesTest : public RequestWritesTest {};
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BreathWritesTest);
-
-TEST_P(BreathWritesTest, WritesTheModesFilesInItsOrder) {
-  if (GetParam().before) {
-    ASSERT_EQ(GetParam().before(), 0);
-    writes.take();
-  }
-  EXPECT_EQ(GetParam().request(), 0);
-  EXPECT_TRUE(log.records().empty());
-  expect_writes(for_this_mode(GetParam().writes));
-}
-
-INSTANTIATE_TEST_SUITE_P(Breaths, BreathWritesTest,
+INSTANTIATE_TEST_SUITE_P(Breaths, RequestWritesTest,
                          ::testing::ValuesIn(where_breathing(kBreathCases)),
                          [](const ::testing::TestParamInfo<RequestCase>& info) {
                            return std::string(info.param.name);
                          });
 
 auto breathe_cyan() { return turn_on(1, effect_of(0x00FFFF, 2, 1000, 1000)); }
-
-class BreathFaultTest : public FaultWritesTest {};
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BreathFaultTest);
-
-TEST_P(BreathFaultTest, StopsAtTheFailedFileWithItsRecordsAndKeepsTheWritesBefore) {
-  const FaultOutcome& fault = for_this_mode(GetParam().outcomes);
-  tree.break_file(resolve(fault.broken), FileFault::kDirectoryInPlace);
-  EXPECT_EQ(GetParam().request(), -1);
-  EXPECT_EQ(log.records(), fault.records);
-  expect_writes(fault.writes);
-}
 
 const std::vector<FaultCase> kBreathFaultCases = {
     FaultCase{"Brightness",
@@ -641,7 +617,7 @@ const std::vector<FaultCase> kBreathFaultCases = {
                   {"M/trigger", "pattern"}}}}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Breaths, BreathFaultTest,
+INSTANTIATE_TEST_SUITE_P(Breaths, FaultWritesTest,
                          ::testing::ValuesIn(where_breathing(kBreathFaultCases)),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
                            return std::string(info.param.name);
