@@ -15,12 +15,16 @@ namespace {
 constexpr QorLightColor kColor{{0x12, 0x34, 0x56, 0}};
 constexpr QorLightFlashEffect kSteady{0, 0, 0};
 constexpr QorLightFlashEffect kBlinking{1, 500, 250};
+// Flash mode 2: a breath where the mode breathes, else the blink of mode 1.
+constexpr QorLightFlashEffect kBreathing{2, 3000, 2000};
 constexpr int32_t kBattery = 1;
 constexpr int32_t kAttention = 3;
 
 int32_t turn_on_steady() { return turn_on(kBattery, QorLightEffect{kColor, kSteady}); }
 
 int32_t turn_on_blinking() { return turn_on(kBattery, QorLightEffect{kColor, kBlinking}); }
+
+int32_t turn_on_breathing() { return turn_on(kBattery, QorLightEffect{kColor, kBreathing}); }
 
 // The one-color list is built here, as every caller has to.
 int32_t turn_on_multi_one_color() { return turn_on_multi(kBattery, {kColor}); }
@@ -51,11 +55,13 @@ const std::vector<Scenario>& scenarios() {
     const testing::LedTree tree(kMode, testing::tmpfs_directory());
     return std::vector<Scenario>{
         {"turn_on_steady", turn_on_steady, kStatusSuccess,
-         planned_color_writes(kColor, led::flash_of(kSteady))},
+         planned_color_writes(kColor, led::flash_of(kSteady, kMode.flags))},
         {"turn_on_blinking", turn_on_blinking, kStatusSuccess,
-         planned_color_writes(kColor, led::flash_of(kBlinking))},
+         planned_color_writes(kColor, led::flash_of(kBlinking, kMode.flags))},
+        {"turn_on_breathing", turn_on_breathing, kStatusSuccess,
+         planned_color_writes(kColor, led::flash_of(kBreathing, kMode.flags))},
         {"turn_on_multi", turn_on_multi_one_color, kStatusSuccess,
-         planned_color_writes(kColor, led::flash_of(kSteady))},
+         planned_color_writes(kColor, led::flash_of(kSteady, kMode.flags))},
         {"turn_off", turn_off_battery, kStatusSuccess, planned_off_writes()},
         {"get_info", get_info_reserved, kStatusSuccess, {}},
         {"turn_on_refused", turn_on_refused, kStatusLightNotSupported, {}},

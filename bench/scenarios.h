@@ -30,9 +30,10 @@ struct Scenario {
   std::vector<LedWrite> writes;
 };
 
-/// Every scenario: "turn_on_steady", "turn_on_blinking", "turn_on_multi", "turn_off" (all on the
-/// battery light and writing LED files), "get_info" (into a reserved list) and "turn_on_refused"
-/// (light 3: status -2 and two log records, no file).
+/// Every scenario: "turn_on_steady", "turn_on_blinking", "turn_on_breathing" (flash mode 2, a
+/// breath where the mode breathes, else the blink of mode 1), "turn_on_multi", "turn_off" (all on
+/// the battery light and writing LED files), "get_info" (into a reserved list) and
+/// "turn_on_refused" (light 3: status -2 and two log records, no file).
 const std::vector<Scenario>& scenarios();
 
 /// The LED mode of the library the program is linked with, the mode of its simulated LED tree.

@@ -45,8 +45,13 @@ std::vector<LedWrite> planned_off_writes() { return recorded(led::turn_off_leds)
 // LEDs' maxima reads those of the plans' LED tree.
 namespace led {
 
-int32_t write_text(const char* path, std::string_view text) {
+WriteOutcome write_text_outcome(const char* path, std::string_view text) {
   bench::recording->push_back({path, std::string(text)});
+  return WriteOutcome::kWritten;
+}
+
+int32_t write_text(const char* path, std::string_view text) {
+  write_text_outcome(path, text);
   return kStatusSuccess;
 }
 

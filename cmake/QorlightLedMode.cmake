@@ -12,6 +12,8 @@
 #                /sys/class/leds at its first call that writes, three separate LEDs written
 #                trigger-aware or one multicolor LED, for one build that serves boards of either
 #                kind (src/light/led/led_discovery.h)
+#   breathing    QORLIGHT_LED_BREATHING: flash mode 2 fades in and out with the kernel's pattern
+#                trigger instead of blinking as mode 1 does; only beside triggers
 #
 # In either, QORLIGHT_LED_MAX_BRIGHTNESS says what each LED's max_brightness is: "auto" reads it
 # from the LED's max_brightness file at run time, a number fixes it for every LED of the build.
@@ -32,6 +34,9 @@ option(QORLIGHT_LED_DISCOVER
 option(QORLIGHT_LED_TRIGGERS
   "Select each LED's kernel trigger (timer or none) before its writes, for LED drivers that offer delay_on and delay_off only with the timer trigger"
   OFF)
+option(QORLIGHT_LED_BREATHING
+  "Fade flash mode 2 in and out with the kernel's pattern trigger (ledtrig-pattern) instead of blinking it as mode 1; for the builds that select triggers (QORLIGHT_LED_TRIGGERS, QORLIGHT_LED_MULTICOLOR, QORLIGHT_LED_DISCOVER)"
+  OFF)
 set(QORLIGHT_LED_RED "red" CACHE STRING "Name of the red LED class device under /sys/class/leds")
 set(QORLIGHT_LED_GREEN "green" CACHE STRING
   "Name of the green LED class device under /sys/class/leds")
@@ -46,7 +51,8 @@ set(QORLIGHT_LED_MAX_BRIGHTNESS "" CACHE STRING
 
 # Every cache setting of the mode, with its default (for the -D settings of a mode below).
 set(QORLIGHT_LED_SETTINGS
-  "QORLIGHT_LED_DISCOVER=OFF" "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
+  "QORLIGHT_LED_DISCOVER=OFF" "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_BREATHING=OFF"
+  "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
   "QORLIGHT_LED_BLUE=blue" "QORLIGHT_LED_MULTICOLOR=" "QORLIGHT_LED_MULTICOLOR_INDEX=red green blue"
   "QORLIGHT_LED_MAX_BRIGHTNESS=")
 
@@ -141,18 +147,19 @@ set(QORLIGHT_LED_MODE_FIELDS KIND FLAGS LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
 
 # Records the LED mode `NAME`, after checking it:
 #   qorlight_led_mode(NAME <name> SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF
-#                     [MAX_BRIGHTNESS auto|<number>])
-#   qorlight_led_mode(NAME <name> MULTICOLOR <device> INDEX "<multi_index>"
+#                     [BREATHING] [MAX_BRIGHTNESS auto|<number>])
+#   qorlight_led_mode(NAME <name> MULTICOLOR <device> INDEX "<multi_index>" [BREATHING]
 #                     [MAX_BRIGHTNESS auto|<number>])
 # ROW adds it to the table of modes; TITLE gives the name a person reads ("named, trigger-aware";
 # the name by default); SETTINGS says that its parts are the cache settings above, which an error
 # then names. DISCOVER makes it a mode that finds its LEDs at run time: its LEDs are then those
 # that the tests' LED trees hold and that discovery must find there, written trigger-aware when
-# separate, with every maximum read (auto). A recorded mode has these fields
+# separate, with every maximum read (auto). BREATHING makes flash mode 2 fade with the pattern
+# trigger; it needs a mode that selects triggers. A recorded mode has these fields
 # (QORLIGHT_LED_MODE_FIELDS), in the words of src/light/led/led_kind.h:
 #   KIND            separate or multicolor: what its LEDs are
 #   FLAGS           the list of its choices: triggers (TRIGGERS ON, and every multicolor LED),
-#                   discover (DISCOVER)
+#                   breathing (BREATHING), discover (DISCOVER)
 #   LEDS            the red, green and blue devices (a multicolor one thrice)
 #   INDEX           the colors in multi_intensity order (red green blue for separate LEDs)
 #   MAX_BRIGHTNESS  auto or the number (see QORLIGHT_LED_MAX_BRIGHTNESS)
@@ -161,7 +168,7 @@ set(QORLIGHT_LED_MODE_FIELDS KIND FLAGS LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
 # as global properties QORLIGHT_LED_MODE_<name>_<field> (qorlight_get_led_mode reads them); the
 # rows' names are the global property QORLIGHT_LED_MODES.
 function(qorlight_led_mode)
-  cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE;DISCOVER"
+  cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE;DISCOVER;BREATHING"
                         "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX;MAX_BRIGHTNESS" "LEDS")
   if(NOT mode_NAME MATCHES "^[a-z][a-z0-9_]*$")
     message(FATAL_ERROR "qorlight_led_mode: NAME \"${mode_NAME}\" must be lower case letters, digits and \"_\"")
@@ -176,10 +183,12 @@ function(qorlight_led_mode)
     set(multicolor_variable QORLIGHT_LED_MULTICOLOR)
     set(index_variable QORLIGHT_LED_MULTICOLOR_INDEX)
     set(max_brightness_variable QORLIGHT_LED_MAX_BRIGHTNESS)
+    set(breathing_variable QORLIGHT_LED_BREATHING)
   else()
     foreach(part red green blue multicolor index max_brightness)
       set(${part}_variable "the ${part} of LED mode ${mode_NAME}")
     endforeach()
+    set(breathing_variable "BREATHING of LED mode ${mode_NAME}")
   endif()
 
   if(mode_DISCOVER)
@@ -217,6 +226,9 @@ function(qorlight_led_mode)
     set(kind separate)
     if(mode_TRIGGERS)
       list(APPEND flags triggers)
+    elseif(mode_BREATHING)
+      # The fade is the pattern trigger's: LEDs written without triggers have none.
+      message(FATAL_ERROR "${breathing_variable} is ON with separate LEDs that select no trigger: flash mode 2 fades with the kernel's pattern trigger, so it needs QORLIGHT_LED_TRIGGERS ON (or QORLIGHT_LED_MULTICOLOR, or QORLIGHT_LED_DISCOVER); leave QORLIGHT_LED_BREATHING OFF for LEDs written without triggers")
     endif()
     set(index red green blue)
     set(setting_QORLIGHT_LED_RED "${red}")
@@ -236,16 +248,23 @@ function(qorlight_led_mode)
     set(setting_QORLIGHT_LED_MULTICOLOR "${mode_MULTICOLOR}")
     list(JOIN index " " setting_QORLIGHT_LED_MULTICOLOR_INDEX)
   endif()
+  if(mode_BREATHING)
+    list(APPEND flags breathing)
+    set(setting_QORLIGHT_LED_BREATHING ON)
+  endif()
   qorlight_check_max_brightness(max_brightness "${max_brightness_variable}"
                                 "${mode_MAX_BRIGHTNESS}" ${stock})
   if(DEFINED mode_MAX_BRIGHTNESS)
     set(setting_QORLIGHT_LED_MAX_BRIGHTNESS "${mode_MAX_BRIGHTNESS}")
   endif()
   if(mode_DISCOVER)
-    # The build names no LED: its settings are the defaults but this one.
+    # The build names no LED: its settings are the defaults but this one and whether it
+    # breathes.
     foreach(setting IN LISTS QORLIGHT_LED_SETTINGS)
       string(REGEX REPLACE "=.*" "" setting "${setting}")
-      unset(setting_${setting})
+      if(NOT setting STREQUAL "QORLIGHT_LED_BREATHING")
+        unset(setting_${setting})
+      endif()
     endforeach()
     set(setting_QORLIGHT_LED_DISCOVER ON)
     list(APPEND flags discover)
@@ -341,17 +360,35 @@ function(qorlight_led_file_members out led_root devices files)
 endfunction()
 
 # Generates `header`, the LED file table of the recorded mode `mode` for LED class devices under
-# `led_root`, and sets `out_sources` to the sources that go with it (relative to src/): the
-# LED writer of the mode, and the reading of the maxima where the mode reads them (led_maximum.cpp),
-# so that a build that fixes its maximum holds no code that reads one.
-function(qorlight_generate_led_files header out_sources led_root mode)
+# `led_root`, and beside it light/led/led_variant.h, which says whether this is the `test` variant
+# or the `shipped` one (`variant`) and gives the mode's flags; sets `out_sources` to the sources
+# that go with them (relative to src/): the LED writer of the mode, the reading of the maxima
+# where the mode reads them (led_maximum.cpp), so that a build that fixes its maximum holds no
+# code that reads one, and the pattern of a breath where the mode breathes
+# (breathing_pattern.cpp).
+function(qorlight_generate_led_files header out_sources led_root mode variant)
   qorlight_get_led_mode(${mode})
   qorlight_c_string(QORLIGHT_LED_ROOT "${led_root}")
+  qorlight_led_cxx_flags(QORLIGHT_LED_FLAGS "${mode_flags}")
+  if(variant STREQUAL "test")
+    set(QORLIGHT_TEST_VARIANT true)
+  elseif(variant STREQUAL "shipped")
+    set(QORLIGHT_TEST_VARIANT false)
+  else()
+    message(FATAL_ERROR "qorlight_generate_led_files: the variant is test or shipped, not \"${variant}\"")
+  endif()
+  get_filename_component(directory "${header}" DIRECTORY)
+  configure_file("${PROJECT_SOURCE_DIR}/src/light/led/led_variant.h.in"
+                 "${directory}/led_variant.h" @ONLY)
+  set(breathing_sources "")
+  if("breathing" IN_LIST mode_flags)
+    set(breathing_sources light/led/breathing_pattern.cpp)
+  endif()
   if("discover" IN_LIST mode_flags)
     configure_file("${PROJECT_SOURCE_DIR}/src/light/led/discovered_led_files.h.in" "${header}"
                    @ONLY)
     set(${out_sources} light/led/discovered_leds.cpp light/led/led_discovery.cpp
-        light/led/led_maximum.cpp PARENT_SCOPE)
+        light/led/led_maximum.cpp ${breathing_sources} PARENT_SCOPE)
     return()
   endif()
 
@@ -388,7 +425,14 @@ function(qorlight_generate_led_files header out_sources led_root mode)
     string(APPEND members "  static constexpr bool kSelectsTriggers = ${selects};\n")
     set(maximum "  std::array<LedMaximum, 3> maxima{};\n")
   endif()
-  set(sources light/led/fixed_leds.cpp)
+  if("breathing" IN_LIST mode_flags)
+    set(breathes true)
+    list(APPEND files pattern)
+  else()
+    set(breathes false)
+  endif()
+  string(APPEND members "  static constexpr bool kBreathes = ${breathes};\n")
+  set(sources light/led/fixed_leds.cpp ${breathing_sources})
   if(mode_max_brightness STREQUAL "auto")
     list(APPEND files max_brightness)
     list(APPEND sources light/led/led_maximum.cpp)
@@ -458,18 +502,28 @@ endfunction()
 # as it would be ignored. Its recorded LEDs are those of the table's row "discover", the LEDs that
 # the tests' and the simulator's trees give it to find.
 set(hint "configure this build directory again with --fresh, or give each LED mode a build directory of its own")
+# The word of the breathing flag for the configured mode's record, where the build breathes.
+set(breathing "")
+if(QORLIGHT_LED_BREATHING)
+  set(breathing BREATHING)
+endif()
 if(QORLIGHT_LED_DISCOVER)
   foreach(default IN LISTS QORLIGHT_LED_SETTINGS)
     string(REGEX REPLACE "=.*" "" setting "${default}")
     string(REGEX REPLACE "^[^=]*=" "" value "${default}")
-    if(setting STREQUAL "QORLIGHT_LED_DISCOVER" OR "${${setting}}" STREQUAL value
+    if(setting STREQUAL "QORLIGHT_LED_DISCOVER" OR setting STREQUAL "QORLIGHT_LED_BREATHING"
+       OR "${${setting}}" STREQUAL value
        OR (setting STREQUAL "QORLIGHT_LED_MAX_BRIGHTNESS" AND "${${setting}}" STREQUAL "auto")
        OR (setting STREQUAL "QORLIGHT_LED_TRIGGERS" AND NOT QORLIGHT_LED_TRIGGERS))
       continue()
     endif()
     message(FATAL_ERROR "${setting} is \"${${setting}}\" with QORLIGHT_LED_DISCOVER: a build that discovers its LEDs names none and reads every maximum, and drives separate LEDs trigger-aware; leave ${setting} at its default, or leave QORLIGHT_LED_DISCOVER OFF for a build of fixed LEDs (if it is left from an earlier configure: ${hint})")
   endforeach()
-  qorlight_led_mode(NAME configured TITLE discover SETTINGS DISCOVER
+  set(title discover)
+  if(QORLIGHT_LED_BREATHING)
+    string(APPEND title ", breathing")
+  endif()
+  qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS DISCOVER ${breathing}
     SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
   set(QORLIGHT_LED_MODE_DESCRIPTION "the RGB indicator found under /sys/class/leds at the first call that writes (QORLIGHT_LED_DISCOVER ON)")
 elseif(QORLIGHT_LED_MULTICOLOR STREQUAL "")
@@ -482,8 +536,11 @@ elseif(QORLIGHT_LED_MULTICOLOR STREQUAL "")
   if(QORLIGHT_LED_TRIGGERS)
     string(APPEND title ", trigger-aware")
   endif()
+  if(QORLIGHT_LED_BREATHING)
+    string(APPEND title ", breathing")
+  endif()
   qorlight_check_multi_index(unused QORLIGHT_LED_MULTICOLOR_INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}")
-  qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS SEPARATE
+  qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS SEPARATE ${breathing}
     LEDS "${QORLIGHT_LED_RED}" "${QORLIGHT_LED_GREEN}" "${QORLIGHT_LED_BLUE}"
     TRIGGERS ${QORLIGHT_LED_TRIGGERS} MAX_BRIGHTNESS "${QORLIGHT_LED_MAX_BRIGHTNESS}")
   set(QORLIGHT_LED_MODE_DESCRIPTION "the LED class devices \"${QORLIGHT_LED_RED}\", \"${QORLIGHT_LED_GREEN}\", \"${QORLIGHT_LED_BLUE}\" (QORLIGHT_LED_TRIGGERS ${QORLIGHT_LED_TRIGGERS})")
@@ -499,7 +556,11 @@ else()
       message(FATAL_ERROR "QORLIGHT_LED_${color} is \"${QORLIGHT_LED_${color}}\" with QORLIGHT_LED_MULTICOLOR: a multicolor build drives one device and no separate LEDs; leave QORLIGHT_LED_${color} at \"${default}\" (if it is left from an earlier configure: ${hint})")
     endif()
   endforeach()
-  qorlight_led_mode(NAME configured TITLE multicolor SETTINGS
+  set(title multicolor)
+  if(QORLIGHT_LED_BREATHING)
+    string(APPEND title ", breathing")
+  endif()
+  qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS ${breathing}
     MULTICOLOR "${QORLIGHT_LED_MULTICOLOR}" INDEX "${QORLIGHT_LED_MULTICOLOR_INDEX}"
     MAX_BRIGHTNESS "${QORLIGHT_LED_MAX_BRIGHTNESS}")
   set(QORLIGHT_LED_MODE_DESCRIPTION "the multicolor LED class device \"${QORLIGHT_LED_MULTICOLOR}\" (multi_index ${QORLIGHT_LED_MULTICOLOR_INDEX})")
@@ -509,6 +570,9 @@ if(max_brightness STREQUAL "auto")
   string(APPEND QORLIGHT_LED_MODE_DESCRIPTION ", max_brightness read from each LED")
 else()
   string(APPEND QORLIGHT_LED_MODE_DESCRIPTION ", max_brightness ${max_brightness}")
+endif()
+if(QORLIGHT_LED_BREATHING)
+  string(APPEND QORLIGHT_LED_MODE_DESCRIPTION ", flash mode 2 breathing (QORLIGHT_LED_BREATHING ON)")
 endif()
 message(STATUS "qorlight: LEDs: ${QORLIGHT_LED_MODE_DESCRIPTION}")
 # A build directory keeps its cache: say so when the mode differs from its last configure, so that
@@ -522,14 +586,18 @@ set(QORLIGHT_LED_MODE_LAST "${QORLIGHT_LED_MODE_DESCRIPTION}" CACHE INTERNAL "")
 # (qorlight_objects_<name>) and its programs; its kind and flags name its seed corpora
 # (qorlight_led_mode_seeds). The named and
 # multicolor rows use the names of a typical device tree, and the multicolor row's index is not
-# in color order, so that the order of the intensities is really tested.
+# in color order, so that the order of the intensities is really tested. The triggers and
+# multicolor rows breathe, named_triggers and the discover rows do not, so that each way of
+# writing is tested with flash mode 2 fading and with it blinking as mode 1, without a build of
+# its own.
 qorlight_led_mode(ROW NAME default SEPARATE LEDS red green blue TRIGGERS OFF)
-qorlight_led_mode(ROW NAME triggers TITLE "default, trigger-aware"
-                  SEPARATE LEDS red green blue TRIGGERS ON)
+qorlight_led_mode(ROW NAME triggers TITLE "default, trigger-aware, breathing"
+                  SEPARATE LEDS red green blue TRIGGERS ON BREATHING)
 qorlight_led_mode(ROW NAME named SEPARATE LEDS red:status green:status blue:status TRIGGERS OFF)
 qorlight_led_mode(ROW NAME named_triggers TITLE "named, trigger-aware"
                   SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
-qorlight_led_mode(ROW NAME multicolor MULTICOLOR rgb:status INDEX "green blue red")
+qorlight_led_mode(ROW NAME multicolor TITLE "multicolor, breathing"
+                  MULTICOLOR rgb:status INDEX "green blue red" BREATHING)
 # The build that discovers its LEDs, once with each kind of indicator to find: both rows are the
 # same build (-DQORLIGHT_LED_DISCOVER=ON) tested on different trees. The multicolor LED's index is
 # that of a Qualcomm LPG device tree.

@@ -19,13 +19,17 @@ function(qorlight_configured_mode_selects_triggers out)
 endfunction()
 
 # Sets `out` to the list of modules, one per trigger the configured mode writes besides "none",
-# which the LED core always has: "timer" (a blink) is ledtrig-timer. Empty for a mode that writes
-# no trigger.
+# which the LED core always has: "timer" (a blink) is ledtrig-timer, and "pattern" (a breath, in a
+# mode with the flag "breathing") ledtrig-pattern. Empty for a mode that writes no trigger.
 function(qorlight_trigger_modules out)
   qorlight_configured_mode_selects_triggers(selects_triggers)
+  qorlight_led_mode_field(flags configured FLAGS)
   set(modules "")
   if(selects_triggers)
     list(APPEND modules ledtrig-timer)
+  endif()
+  if("breathing" IN_LIST flags)
+    list(APPEND modules ledtrig-pattern)
   endif()
   set(${out} "${modules}" PARENT_SCOPE)
 endfunction()

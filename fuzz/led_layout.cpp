@@ -30,7 +30,11 @@ constexpr std::array<LayoutFile, kMaxFiles> kSeparateFiles = {{
     {0, Role::kMaxBrightness, "max_brightness"},
     {1, Role::kMaxBrightness, "max_brightness"},
     {2, Role::kMaxBrightness, "max_brightness"},
+    {0, Role::kPattern, "pattern"},
+    {1, Role::kPattern, "pattern"},
+    {2, Role::kPattern, "pattern"},
 }};
+constexpr std::size_t kSeparateFileCount = 15;
 
 constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kMultiIntensity, "multi_intensity"},
@@ -40,7 +44,9 @@ constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
     {0, Role::kDelayOff, "delay_off"},
     {0, Role::kMaxBrightness, "max_brightness"},
     {0, Role::kMultiIndex, "multi_index"},
+    {0, Role::kPattern, "pattern"},
 }};
+constexpr std::size_t kMulticolorFileCount = 7;
 
 // Maxima unlike 255 and unlike one another (a phone's LPG, a PWM LED, a 12-bit controller), so
 // that a byte written as it is, or a level of another LED's maximum, shows in any input that
@@ -51,9 +57,20 @@ constexpr const char* kFreshMulticolorMaximum = "248\n";
 }  // namespace
 
 LedLayout layout_of(const testing::LedMode& mode) {
+  // The pattern files, last, are there where the build breathes.
+  const std::size_t patterns = mode.has(led::kBreathing) ? 1 : 0;
   if (mode.kind != led::LedKind::kMulticolor) {
-    return {mode.name,      mode.kind, mode.flags,          3, mode.leds, kSeparateFailures, 15,
-            kSeparateFiles, {0, 1, 2}, mode.max_brightness, {}};
+    return {mode.name,
+            mode.kind,
+            mode.flags,
+            3,
+            mode.leds,
+            kSeparateFailures,
+            kSeparateFileCount + 3 * patterns,
+            kSeparateFiles,
+            {0, 1, 2},
+            mode.max_brightness,
+            {}};
   }
   LedLayout layout{mode.name,
                    mode.kind,
@@ -61,7 +78,7 @@ LedLayout layout_of(const testing::LedMode& mode) {
                    1,
                    {mode.leds[0]},
                    {"operate G_RGB_LED error"},
-                   7,
+                   kMulticolorFileCount + patterns,
                    kMulticolorFiles,
                    {},
                    mode.max_brightness,
@@ -106,6 +123,8 @@ const char* failure_record(FileRole role) {
       return "write multi_intensity_file error";
     case FileRole::kMaxBrightness:
       return "read max_brightness_file error";
+    case FileRole::kPattern:
+      return "write pattern_file error";
     case FileRole::kMultiIndex:
       break;
   }

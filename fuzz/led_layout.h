@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The LED class files of each build mode, as the fuzzer's model of that mode knows them: its
 // device directories under sys/class/leds and, in each, the files the library may write (and a
-// separate LED's trigger, which only the trigger-aware build writes), the max_brightness it may
-// read and a multicolor LED's multi_index, which only a build that discovers its LEDs reads. The
+// separate LED's trigger, which only the trigger-aware build writes, and the pattern, which only a
+// build that breathes writes), the max_brightness it may read and a multicolor LED's multi_index,
+// which only a build that discovers its LEDs reads. The
 // devices, the way of writing, the multi_index and the build's maximum come from the table of the
 // modes (led_tree/led_modes.h), the roles and records are the model's: both are written apart
 // from the library, so that a wrong table in the library shows.
@@ -29,11 +30,12 @@ enum class FileRole {
   kMultiIntensity,
   kMaxBrightness,
   kMultiIndex,
+  kPattern,
 };
 
 /// Index of a file in `LedLayout::files`.
 using FileIndex = std::size_t;
-inline constexpr std::size_t kMaxFiles = 15;
+inline constexpr std::size_t kMaxFiles = 18;
 inline constexpr std::size_t kMaxDevices = 3;
 
 /// One file of a layout.
@@ -57,8 +59,9 @@ struct LedLayout {
   std::array<const char*, kMaxDevices> device_failures;
   std::size_t file_count;
   /// The written files device by device, then the files the library only reads: each device's
-  /// max_brightness, then a multicolor device's multi_index. They come last, so that the written
-  /// files keep the numbers that the corpus gives them.
+  /// max_brightness, then a multicolor device's multi_index; last, where the build breathes, each
+  /// device's pattern. Each came after the files before it, so that those keep the numbers that
+  /// the corpus gives them.
   std::array<LayoutFile, kMaxFiles> files;
   /// For the multicolor device: which color byte each of the three intensities is, as in its
   /// multi_index (0 red, 1 green, 2 blue).
@@ -76,6 +79,8 @@ struct LedLayout {
   /// Whether the build finds its LEDs at run time, at its first call that writes, rather than
   /// knowing them: `devices` are then the ones it must find, the only ones of the tree.
   bool discovers() const { return led::has_flag(flags, led::kDiscover); }
+  /// Whether flash mode 2 fades with the pattern trigger rather than blinking as mode 1.
+  bool breathes() const { return led::has_flag(flags, led::kBreathing); }
   /// The file of `role` on `device`; every role the mode writes exists on every device.
   FileIndex file_of(std::size_t device, FileRole role) const;
   /// What `file` holds in a fresh tree: `testing::kUntouched` for a written file; for a

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The fuzz target. An input is a program: each step calls one of the four exported functions with
 // an id, an effect or a color list taken from the bytes, or breaks or restores an LED file, or
-// gives an LED's max_brightness a content, or flips the log service's privacy and debug switches.
-// After every call the library must agree with LightModel on the status, the log records, every
-// LED file of the mode and the battery light's state; the first disagreement is printed and
-// aborts the process, which libFuzzer reports as a crash. The library keeps each LED's maximum
-// from the first read, and a build that discovers its LEDs the LEDs it found, for the life of the
-// process, and so does the model, across inputs.
+// gives an LED's max_brightness a content, or flips the log service's privacy and debug switches,
+// or gives an LED's trigger file the kernel's list of its triggers, which stands for a kernel with
+// only those (led_tree/trigger_list.h). After every call the library must agree with LightModel on
+// the status, the log records, every LED file of the mode and the battery light's state; the first
+// disagreement is printed and aborts the process, which libFuzzer reports as a crash. The library
+// keeps each LED's maximum from the first read, and a build that discovers its LEDs the LEDs it
+// found, for the life of the process, and so does the model, across inputs.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "fuzzed_mode.h"
+#include "led_tree/trigger_list.h"
+#include "light/led/write_refusal.h"
 #include "light/light_obj/light_state.h"
 #include "light_model.h"
 #include "model_led_files.h"
@@ -86,8 +89,14 @@ enum class Step : uint8_t {
   kBreakFile,
   kHealFile,
   kSetMaximum,
+  kListTriggers,
   kCount,
 };
+
+// Trigger lists as kernels show them: without the pattern trigger's module, with it, with another
+// trigger active, and without even the timer trigger's.
+constexpr std::array<std::string_view, 4> kTriggerLists = {
+    "[none] timer\n", "[none] timer pattern\n", "none [timer] heartbeat\n", "[none]\n"};
 
 // The tests' faults by their numbers, then two that only the fuzzer's tree makes.
 constexpr uint8_t kFileFaults = static_cast<uint8_t>(FileFault::kCount);
@@ -206,6 +215,8 @@ class Harness {
     ZeLogTestReset();
     ZeLogTestSetEcho(false);
     ZeLogTestStartCapture();
+    // The tree's trigger files decide which triggers the kernel has, as the model assumes.
+    led::set_write_refusal(testing::refused_by_trigger_list);
   }
 
   /// A freshly loaded library as far as can be told: a fresh tree, battery light dark, the log
@@ -292,6 +303,14 @@ class Harness {
         const std::string content = take_maximum_content(in);
         tree_.restore(file, content);
         files_.restore(file, content);
+        break;
+      }
+      case Step::kListTriggers: {
+        const FileIndex file =
+            layout_.file_of(in.byte() % layout_.device_count, FileRole::kTrigger);
+        const std::string_view list = kTriggerLists[in.byte() % kTriggerLists.size()];
+        tree_.restore(file, list);
+        files_.restore(file, list);
         break;
       }
       case Step::kCount:

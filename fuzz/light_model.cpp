@@ -3,10 +3,32 @@
 
 #include <algorithm>
 
+#include "led_tree/trigger_list.h"
+
 namespace qorlight::fuzz {
 namespace {
 
 bool drivable(int32_t light_id) { return light_id == 1 || light_id == 2; }
+
+constexpr const char* kNoPatternTrigger = "pattern trigger not available, blinking";
+
+// Whether a breath shows at all: its ramps are at least two of the pattern trigger's 50 ms steps
+// (an on time of 300 ms), and there is a level between dark and the peak.
+bool fades(int32_t on_time, int32_t peak) { return on_time >= 300 && peak >= 2; }
+
+// The pattern of a breath: two ramps, each half the on time but at most a second, in whole 50 ms
+// steps, and each written a step shorter, since the trigger plays a ramp a step longer; the rest of
+// the on time held at the peak; then dark for the off time.
+std::string breath_pattern(int32_t on_time, int32_t off_time, int32_t peak) {
+  const int32_t ramp = std::min(on_time / 2, 1000) / 50 * 50;
+  const int32_t hold = on_time - 2 * ramp;
+  const std::string written_ramp = std::to_string(ramp - 50);
+  std::string pattern = "0 " + written_ramp + " " + std::to_string(peak);
+  if (hold != 0) {
+    pattern += " " + std::to_string(hold) + " " + std::to_string(peak);
+  }
+  return pattern + " " + written_ramp + " 0 " + std::to_string(off_time);
+}
 
 }  // namespace
 
@@ -125,10 +147,18 @@ bool LightModel::select_trigger(std::size_t device, std::string_view trigger, Ou
   return !has_trigger_[device] || put(device, FileRole::kTrigger, trigger, outcome);
 }
 
-// A failed write ends the color with the file's record and the device's.
+// The fuzzer's kernel has the triggers its tree's trigger file lists, where the file holds the
+// kernel's list form; a file of any other content offers every trigger.
+bool LightModel::refuses(std::size_t device, std::string_view trigger) const {
+  const std::string* content = files_.read(layout_.file_of(device, FileRole::kTrigger));
+  return content != nullptr && !testing::offers_trigger(*content, trigger);
+}
+
+// A failed write, a refused trigger among them, ends the color with the file's record and the
+// device's; a refused write leaves the file as it was.
 bool LightModel::put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome) {
   const FileIndex file = layout_.file_of(device, role);
-  if (!files_.writable(file)) {
+  if ((role == FileRole::kTrigger && refuses(device, value)) || !files_.writable(file)) {
     outcome.records.push_back({kError, failure_record(role)});
     outcome.records.push_back({kError, layout_.device_failures[device]});
     return false;
@@ -137,68 +167,119 @@ bool LightModel::put(std::size_t device, FileRole role, std::string_view value, 
   return true;
 }
 
+// A breath after the brightness of 0 that ends any trigger: "pattern" to the trigger, unless the
+// kernel lacks it, and the pattern. Any other failure of the trigger ends the color.
+LightModel::Shown LightModel::breathe(std::size_t device, const Flash& flash, int32_t peak,
+                                      Outcome& outcome) {
+  if (refuses(device, "pattern")) {
+    return Shown::kBlinkedInstead;
+  }
+  return put(device, FileRole::kTrigger, "pattern", outcome) &&
+                 put(device, FileRole::kPattern,
+                     breath_pattern(flash.on_time, flash.off_time, peak), outcome)
+             ? Shown::kAsAsked
+             : Shown::kFailed;
+}
+
 // Without triggers: brightness, then both delays when blinking. With them, a lit LED first
 // gets the trigger "none" and its brightness, then, blinking, the trigger "timer" and its delays.
-bool LightModel::show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
-                               Outcome& outcome) {
-  const bool blink = on_time >= 1 && off_time >= 1;
+// In a build that breathes, a lit LED with a trigger that can fade gets brightness 0 and its
+// breath instead; where the kernel has no pattern trigger, it then blinks as above.
+LightModel::Shown LightModel::show_separate(std::size_t device, int32_t level, const Flash& flash,
+                                            Outcome& outcome) {
+  const bool blink = flash.on_time >= 1 && flash.off_time >= 1;
   const auto delays = [&] {
-    return !blink || (put(device, FileRole::kDelayOn, std::to_string(on_time), outcome) &&
-                      put(device, FileRole::kDelayOff, std::to_string(off_time), outcome));
+    return !blink || (put(device, FileRole::kDelayOn, std::to_string(flash.on_time), outcome) &&
+                      put(device, FileRole::kDelayOff, std::to_string(flash.off_time), outcome));
   };
   const auto brightness = [&] {
     return put(device, FileRole::kBrightness, std::to_string(level), outcome);
   };
+  const auto shown = [](bool written) { return written ? Shown::kAsAsked : Shown::kFailed; };
   if (!layout_.selects_trigger()) {
-    return brightness() && delays();
+    return shown(brightness() && delays());
   }
   if (level < 1) {
-    return brightness();
+    return shown(brightness());
   }
-  return select_trigger(device, "none", outcome) && brightness() &&
-         (!blink || (select_trigger(device, "timer", outcome) && delays()));
+  Shown blinked = Shown::kAsAsked;
+  if (flash.breathes && has_trigger_[device] && fades(flash.on_time, level)) {
+    if (!put(device, FileRole::kBrightness, "0", outcome)) {
+      return Shown::kFailed;
+    }
+    blinked = breathe(device, flash, level, outcome);
+    if (blinked != Shown::kBlinkedInstead) {
+      return blinked;
+    }
+  }
+  const bool written = select_trigger(device, "none", outcome) && brightness() &&
+                       (!blink || (select_trigger(device, "timer", outcome) && delays()));
+  return written ? blinked : Shown::kFailed;
 }
 
 // Black is a brightness of 0 alone. Else no trigger, the levels in multi_index order as the
 // intensities, the maximum as the brightness, so that each sub-LED shows its level; a blink then
-// starts the timer trigger with its times.
-bool LightModel::show_multicolor(uint32_t color, int32_t on_time, int32_t off_time,
-                                 Outcome& outcome) {
+// starts the timer trigger with its times. A breath that can fade at the maximum gets brightness 0
+// and the intensities, then its breath; where the kernel has no pattern trigger, the LED then
+// blinks as above.
+LightModel::Shown LightModel::show_multicolor(uint32_t color, const Flash& flash,
+                                              Outcome& outcome) {
   if (color == 0) {
-    return put(0, FileRole::kBrightness, "0", outcome);
+    return put(0, FileRole::kBrightness, "0", outcome) ? Shown::kAsAsked : Shown::kFailed;
   }
   int32_t max = 0;
   if (!maximum(0, max, outcome)) {
-    return false;
+    return Shown::kFailed;
   }
   std::string intensities;
   for (const std::size_t component : layout_.multi_index) {
     intensities += (intensities.empty() ? "" : " ") +
                    std::to_string(level_of_byte((color >> (16 - 8 * component)) & 0xFF, max));
   }
-  const bool blink = on_time >= 1 && off_time >= 1;
-  return select_trigger(0, "none", outcome) &&
-         put(0, FileRole::kMultiIntensity, intensities, outcome) &&
-         put(0, FileRole::kBrightness, std::to_string(max), outcome) &&
-         (!blink || (select_trigger(0, "timer", outcome) &&
-                     put(0, FileRole::kDelayOn, std::to_string(on_time), outcome) &&
-                     put(0, FileRole::kDelayOff, std::to_string(off_time), outcome)));
+  Shown blinked = Shown::kAsAsked;
+  if (flash.breathes && has_trigger_[0] && fades(flash.on_time, max)) {
+    if (!put(0, FileRole::kBrightness, "0", outcome) ||
+        !put(0, FileRole::kMultiIntensity, intensities, outcome)) {
+      return Shown::kFailed;
+    }
+    blinked = breathe(0, flash, max, outcome);
+    if (blinked != Shown::kBlinkedInstead) {
+      return blinked;
+    }
+  }
+  const bool blink = flash.on_time >= 1 && flash.off_time >= 1;
+  const bool written =
+      select_trigger(0, "none", outcome) &&
+      put(0, FileRole::kMultiIntensity, intensities, outcome) &&
+      put(0, FileRole::kBrightness, std::to_string(max), outcome) &&
+      (!blink || (select_trigger(0, "timer", outcome) &&
+                  put(0, FileRole::kDelayOn, std::to_string(flash.on_time), outcome) &&
+                  put(0, FileRole::kDelayOff, std::to_string(flash.off_time), outcome)));
+  return written ? blinked : Shown::kFailed;
 }
 
-int32_t LightModel::show_color(uint32_t color, int32_t on_time, int32_t off_time,
-                               Outcome& outcome) {
+// The first LED that blinks for want of a pattern trigger says so, once for the call.
+int32_t LightModel::show_color(uint32_t color, const Flash& flash, Outcome& outcome) {
   if (!find_leds(outcome)) {
     return -1;
   }
+  bool told = false;
+  const auto tell = [&](Shown shown) {
+    if (shown == Shown::kBlinkedInstead && !told) {
+      outcome.records.push_back({kInfo, kNoPatternTrigger});
+      told = true;
+    }
+    return shown != Shown::kFailed;
+  };
   if (layout_.multicolor()) {
-    return show_multicolor(color, on_time, off_time, outcome) ? 0 : -1;
+    return tell(show_multicolor(color, flash, outcome)) ? 0 : -1;
   }
   for (std::size_t device = 0; device < layout_.device_count; ++device) {
     const uint32_t byte = (color >> (16 - 8 * device)) & 0xFF;
     // A dark LED needs no maximum.
     int32_t max = 0;
     if ((byte != 0 && !maximum(device, max, outcome)) ||
-        !show_separate(device, level_of_byte(byte, max), on_time, off_time, outcome)) {
+        !tell(show_separate(device, level_of_byte(byte, max), flash, outcome))) {
       return -1;
     }
   }
@@ -227,8 +308,10 @@ Outcome LightModel::turn_on(int32_t light_id, const QorLightEffect& effect) {
   if (light_id == 1) {
     battery_ = LightState{color, flash.flash_mode, flash.on_time, flash.off_time};
   }
-  outcome.status =
-      show_color(color, blinking ? flash.on_time : 0, blinking ? flash.off_time : 0, outcome);
+  // Mode 2 breathes where the build does: the request and the build decide, nothing else.
+  const Flash shown{blinking ? flash.on_time : 0, blinking ? flash.off_time : 0,
+                    flash.flash_mode == 2 && layout_.breathes()};
+  outcome.status = show_color(color, shown, outcome);
   return outcome;
 }
 

@@ -71,12 +71,25 @@ class LightModel {
   bool find_leds(Outcome& outcome);
   int32_t darken(Outcome& outcome);
   Outcome refuse(int32_t status, const char* reason, const char* operation) const;
-  int32_t show_color(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
-  bool show_separate(std::size_t device, int32_t level, int32_t on_time, int32_t off_time,
-                     Outcome& outcome);
-  bool show_multicolor(uint32_t color, int32_t on_time, int32_t off_time, Outcome& outcome);
+  /// How a lit LED is asked to flash.
+  struct Flash {
+    int32_t on_time;   ///< 0 for steady
+    int32_t off_time;  ///< 0 for steady
+    bool breathes;     ///< flash mode 2 in a build that breathes
+  };
+  /// How the writes of one LED ended.
+  enum class Shown { kAsAsked, kBlinkedInstead, kFailed };
+
+  int32_t show_color(uint32_t color, const Flash& flash, Outcome& outcome);
+  Shown show_separate(std::size_t device, int32_t level, const Flash& flash, Outcome& outcome);
+  Shown show_multicolor(uint32_t color, const Flash& flash, Outcome& outcome);
+  /// A breath's first writes on `device` from its trigger on: kAsAsked when the pattern was
+  /// written, kBlinkedInstead when the kernel has no pattern trigger, kFailed.
+  Shown breathe(std::size_t device, const Flash& flash, int32_t peak, Outcome& outcome);
   bool maximum(std::size_t device, int32_t& max, Outcome& outcome);
   bool select_trigger(std::size_t device, std::string_view trigger, Outcome& outcome);
+  /// Whether the kernel the tree stands for refuses the trigger `trigger` on `device`.
+  bool refuses(std::size_t device, std::string_view trigger) const;
   bool put(std::size_t device, FileRole role, std::string_view value, Outcome& outcome);
 
   const LedLayout& layout_;

@@ -143,7 +143,8 @@ Outcome Session::drive_leds(Call call, LibraryWrites writes) {
 
 Outcome Session::carry_out(const TurnOnRequest& request) {
   return drive_leds([&request] { return turn_on(request.light_id, request.effect); },
-                    std::holds_alternative<led::Steady>(led::flash_of(request.effect.flash_effect))
+                    std::holds_alternative<led::Steady>(
+                        led::flash_of(request.effect.flash_effect, kSimMode.flags))
                         ? LibraryWrites::kSteady
                         : LibraryWrites::kBlinking);
 }

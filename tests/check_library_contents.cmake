@@ -17,14 +17,17 @@ string(REPLACE "," ";" FLAGS "${FLAGS}")
 
 # What a library may hold, a row of three each: what it is, how it is found (a regular expression
 # over the stripped library's strings, or "undefined:" and a symbol the library needs), and in
-# which modes it is held: "triggers" (the mode selects triggers), "reads" (it reads each LED's
-# maximum), "never" (in no mode yet).
+# which modes it is held: "triggers" (the mode selects triggers), "breathing" (flash mode 2
+# breathes), "reads" (it reads each LED's maximum), "never" (in no mode yet).
 set(contents
-  "a trigger path"         "(^|/)trigger$"         triggers
-  "the trigger \"timer\""  "^timer$"               triggers
-  "a pattern path"         "(^|/)pattern$"         never
-  "a max_brightness path"  "(^|/)max_brightness$"  reads
-  "an undefined read"      "undefined:read"        reads)
+  "a trigger path"              "(^|/)trigger$"                     triggers
+  "the trigger \"timer\""       "^timer$"                           triggers
+  "a pattern path"              "(^|/)pattern$"                     breathing
+  "the pattern trigger's record" "^pattern trigger not available"   breathing
+  "a pattern file's record"     "^write pattern_file error$"        breathing
+  "a hw_ or hr_pattern path"   "h[wr]_pattern"                     never
+  "a max_brightness path"       "(^|/)max_brightness$"              reads
+  "an undefined read"           "undefined:read"                    reads)
 
 set(stripped "${LIBRARY}.contents-check")
 execute_process(COMMAND "${OBJCOPY}" --strip-all "${LIBRARY}" "${stripped}" RESULT_VARIABLE status)
@@ -44,6 +47,10 @@ endif()
 set(triggers FALSE)
 if("triggers" IN_LIST FLAGS)
   set(triggers TRUE)
+endif()
+set(breathing FALSE)
+if("breathing" IN_LIST FLAGS)
+  set(breathing TRUE)
 endif()
 set(never FALSE)
 

@@ -34,7 +34,7 @@ using ::qorlight::testing::WriteRecorder;
 using Files = std::vector<std::string>;
 
 // The flash a request of flash mode 1 with these times asks for (`flash_of`).
-Flash blinking(int32_t on_time, int32_t off_time) { return flash_of({1, on_time, off_time}); }
+Flash blinking(int32_t on_time, int32_t off_time) { return flash_of({1, on_time, off_time}, 0); }
 
 class LedControlTest : public ::testing::Test {
  protected:

@@ -17,7 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "led_tree/led_file_ops.h"
 #include "led_tree/led_tree.h"
+#include "led_tree/trigger_list.h"
+#include "light/led/write_refusal.h"
 #include "support/light_fixture.h"
 #include "support/log_capture.h"
 #include "support/write_recorder.h"
@@ -33,31 +36,45 @@ using Writes = std::vector<Write>;
 
 constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
 
-/// A way of writing the LEDs: their kind, and whether they are written trigger-aware (led_kind.h;
-/// whether the mode discovers its LEDs does not change its writes).
+/// A way of writing the LEDs: their kind, whether they are written trigger-aware and whether flash
+/// mode 2 breathes (led_kind.h; whether the mode discovers its LEDs does not change its writes).
 struct Writing {
   led::LedKind kind;
   bool triggers;
+  bool breathing = false;
 };
 constexpr Writing kSeparate{led::LedKind::kSeparate, false};
 constexpr Writing kSeparateTriggers{led::LedKind::kSeparate, true};
 constexpr Writing kMulticolor{led::LedKind::kMulticolor, true};
+constexpr Writing kSeparateBreathing{led::LedKind::kSeparate, true, true};
+constexpr Writing kMulticolorBreathing{led::LedKind::kMulticolor, true, true};
 
 /// Expectations keyed by the way of writing they are for.
 template <typename Expected>
 using ByWriting = std::vector<std::pair<Writing, Expected>>;
 
-/// The expectation of `table` for this mode's way of writing.
+/// The expectation of `table` for this mode's way of writing. A mode that breathes writes every
+/// request but a breath as the same way without breathing does, so that way's expectation holds
+/// for it where the table gives none of its own.
 template <typename Expected>
 const Expected& for_this_mode(const ByWriting<Expected>& table) {
-  for (const auto& [writing, expected] : table) {
-    if (writing.kind == kMode.kind && writing.triggers == kMode.has(led::kTriggers)) {
-      return expected;
+  for (const bool breathing : {kMode.has(led::kBreathing), false}) {
+    for (const auto& [writing, expected] : table) {
+      if (writing.kind == kMode.kind && writing.triggers == kMode.has(led::kTriggers) &&
+          writing.breathing == breathing) {
+        return expected;
+      }
     }
   }
   ADD_FAILURE() << "no expectation for the way the mode " << kMode.name << " writes";
   static const Expected none{};
   return none;
+}
+
+/// The cases of `cases` for this mode: those for the modes that breathe only where it does.
+template <typename Case>
+std::vector<Case> where_breathing(const std::vector<Case>& cases) {
+  return kMode.has(led::kBreathing) ? cases : std::vector<Case>{};
 }
 
 // The multi_intensity of the levels `red`, `green` and `blue`: in the mode's multi_index order.
@@ -425,6 +442,297 @@ TEST_F(LedModeTest, BatteryPriorityAndRefusalsWriteNothing) {
                 {kError, "turn_on_multi_lights: parameter is false, ret is %<private>"}}));
   EXPECT_TRUE(writes.take().empty());
 }
+
+// ---- Flash mode 2 ---------------------------------------------------------------------------
+
+// Where a mode does not breathe, or a breath cannot show (an on time below 300 ms, LEDs of maximum
+// 1), flash mode 2 writes exactly what mode 1 writes, and logs nothing.
+struct ModeTwoCase {
+  const char* name;
+  uint32_t color;
+  int32_t on_time;
+  int32_t off_time;
+  /// Every LED's max_brightness file, where the mode reads it; "" for the tree's 255.
+  const char* max_brightness;
+  /// Whether a mode that breathes fades it.
+  bool fades;
+};
+
+class ModeTwoTest : public LedModeTest, public ::testing::WithParamInterface<ModeTwoCase> {};
+
+TEST_P(ModeTwoTest, WritesWhatModeOneWrites) {
+  const ModeTwoCase& request = GetParam();
+  if (*request.max_brightness != '\0') {
+    for (const char* led : kMode.leds) {
+      tree.set_max_brightness(led, request.max_brightness);
+    }
+    writes.take();
+  }
+  ASSERT_EQ(turn_on(1, effect_of(request.color, 1, request.on_time, request.off_time)), 0);
+  const std::vector<std::string> mode_one = writes.take();
+  const std::map<std::string, std::string> shown = tree.contents();
+  ASSERT_EQ(turn_off(1), 0);
+  writes.take();
+  EXPECT_EQ(turn_on(1, effect_of(request.color, 2, request.on_time, request.off_time)), 0);
+  EXPECT_EQ(writes.take(), mode_one);
+  EXPECT_EQ(tree.contents(), shown);
+  EXPECT_TRUE(log.records().empty());
+}
+
+const std::vector<ModeTwoCase> kModeTwoCases = {
+    {"Breath", 0x123456, 3000, 2000, "", true},
+    {"OnTimeBelow300", 0x123456, 299, 1000, "", false},
+    {"LedsOfMaximumOne", 0xFFFFFF, 3000, 2000, "1\n", false},
+};
+
+std::vector<ModeTwoCase> mode_two_cases() {
+  std::vector<ModeTwoCase> cases;
+  for (const ModeTwoCase& request : kModeTwoCases) {
+    if (!request.fades || !kMode.has(led::kBreathing)) {
+      cases.push_back(request);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashModes, ModeTwoTest, ::testing::ValuesIn(mode_two_cases()),
+                         [](const ::testing::TestParamInfo<ModeTwoCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// In a mode that breathes, a lit channel (a multicolor LED) that can fade gets 0 to brightness,
+// then "pattern" to trigger and its pattern, whose peak is the channel's level (the multicolor
+// LED's maximum, the hue in its intensities); a channel at 0 gets brightness 0 alone, and one at
+// level 1 blinks as mode 1 would.
+const std::vector<RequestCase> kBreathCases = {
+    RequestCase{"DarkChannel",
+                [] { return turn_on(1, effect_of(0x120056, 2, 3000, 2000)); },
+                {{kSeparateBreathing,
+                  {{"R/brightness", "0"},
+                   {"R/trigger", "pattern"},
+                   {"R/pattern", "0 950 18 1000 18 950 0 2000"},
+                   {"G/brightness", "0"},
+                   {"B/brightness", "0"},
+                   {"B/trigger", "pattern"},
+                   {"B/pattern", "0 950 86 1000 86 950 0 2000"}}},
+                 {kMulticolorBreathing,
+                  {{"M/brightness", "0"},
+                   {"M/multi_intensity", intensities(18, 0, 86)},
+                   {"M/trigger", "pattern"},
+                   {"M/pattern", "0 950 255 1000 255 950 0 2000"}}}}},
+    // On 300, the shortest breath: two ramps of 150 ms, written as 100, and no hold.
+    RequestCase{"ShortestBreath",
+                [] { return turn_on(2, effect_of(0x00FF00, 2, 300, 1)); },
+                {{kSeparateBreathing,
+                  {{"R/brightness", "0"},
+                   {"G/brightness", "0"},
+                   {"G/trigger", "pattern"},
+                   {"G/pattern", "0 100 255 100 0 1"},
+                   {"B/brightness", "0"}}},
+                 {kMulticolorBreathing,
+                  {{"M/brightness", "0"},
+                   {"M/multi_intensity", intensities(0, 255, 0)},
+                   {"M/trigger", "pattern"},
+                   {"M/pattern", "0 100 255 100 0 1"}}}}},
+    // Ramps of 777 / 2 rounded down to 350, held for the 77 ms left.
+    RequestCase{"LevelOneBlinks",
+                [] { return turn_on(1, effect_of(0x01FF80, 2, 777, 500)); },
+                {{kSeparateBreathing,
+                  {{"R/trigger", "none"},
+                   {"R/brightness", "1"},
+                   {"R/trigger", "timer"},
+                   {"R/delay_on", "777"},
+                   {"R/delay_off", "500"},
+                   {"G/brightness", "0"},
+                   {"G/trigger", "pattern"},
+                   {"G/pattern", "0 300 255 77 255 300 0 500"},
+                   {"B/brightness", "0"},
+                   {"B/trigger", "pattern"},
+                   {"B/pattern", "0 300 128 77 128 300 0 500"}}},
+                 {kMulticolorBreathing,
+                  {{"M/brightness", "0"},
+                   {"M/multi_intensity", intensities(1, 255, 128)},
+                   {"M/trigger", "pattern"},
+                   {"M/pattern", "0 300 255 77 255 300 0 500"}}}}},
+    // Any later request ends the breath as it ends a blink.
+    RequestCase{"SteadyAfterABreath",
+                [] { return turn_on(1, effect_of(0x00FF00)); },
+                {{kSeparateBreathing,
+                  {{"R/brightness", "0"},
+                   {"G/trigger", "none"},
+                   {"G/brightness", "255"},
+                   {"B/brightness", "0"}}},
+                 {kMulticolorBreathing,
+                  {{"M/trigger", "none"},
+                   {"M/multi_intensity", intensities(0, 255, 0)},
+                   {"M/brightness", "255"}}}},
+                [] { return turn_on(1, effect_of(0x00FFFF, 2, 1000, 1000)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Breaths, RequestWritesTest,
+                         ::testing::ValuesIn(where_breathing(kBreathCases)),
+                         [](const ::testing::TestParamInfo<RequestCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+auto breathe_cyan() { return turn_on(1, effect_of(0x00FFFF, 2, 1000, 1000)); }
+
+const std::vector<FaultCase> kBreathFaultCases = {
+    FaultCase{"Brightness",
+              breathe_cyan,
+              {{kSeparateBreathing,
+                {"G/brightness",
+                 {{kError, "write led_file error"}, kGreenFailed},
+                 {{"R/brightness", "0"}}}},
+               {kMulticolorBreathing,
+                {"M/multi_intensity",
+                 {{kError, "write multi_intensity_file error"}, kRgbFailed},
+                 {{"M/brightness", "0"}}}}}},
+    FaultCase{"Trigger",
+              breathe_cyan,
+              {{kSeparateBreathing,
+                {"G/trigger",
+                 {{kError, "write trigger_file error"}, kGreenFailed},
+                 {{"R/brightness", "0"}, {"G/brightness", "0"}}}},
+               {kMulticolorBreathing,
+                {"M/trigger",
+                 {{kError, "write trigger_file error"}, kRgbFailed},
+                 {{"M/brightness", "0"}, {"M/multi_intensity", intensities(0, 255, 255)}}}}}},
+    FaultCase{"Pattern",
+              breathe_cyan,
+              {{kSeparateBreathing,
+                {"B/pattern",
+                 {{kError, "write pattern_file error"}, kBlueFailed},
+                 {{"R/brightness", "0"},
+                  {"G/brightness", "0"},
+                  {"G/trigger", "pattern"},
+                  {"G/pattern", "0 450 255 450 0 1000"},
+                  {"B/brightness", "0"},
+                  {"B/trigger", "pattern"}}}},
+               {kMulticolorBreathing,
+                {"M/pattern",
+                 {{kError, "write pattern_file error"}, kRgbFailed},
+                 {{"M/brightness", "0"},
+                  {"M/multi_intensity", intensities(0, 255, 255)},
+                  {"M/trigger", "pattern"}}}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Breaths, FaultWritesTest,
+                         ::testing::ValuesIn(where_breathing(kBreathFaultCases)),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A kernel without the pattern trigger refuses its name with EINVAL: here a trigger file in the
+// kernel's list form that does not offer it, through the test variant's stand-in for the
+// kernel's refusals. Each LED that cannot breathe then blinks as mode 1 would, and the call
+// succeeds, saying so once.
+struct CallOutcome {
+  std::vector<Record> records;
+  Writes writes;
+};
+
+struct MissingTriggerCase {
+  const char* name;
+  /// What each LED's trigger file lists, red to blue; a multicolor LED's is the first.
+  std::array<const char*, 3> lists;
+  int32_t status;
+  ByWriting<CallOutcome> outcomes;
+};
+
+class MissingTriggerTest : public LedModeTest,
+                           public ::testing::WithParamInterface<MissingTriggerCase> {
+ protected:
+  void SetUp() override {
+    LedModeTest::SetUp();
+    led::set_write_refusal(refused_by_trigger_list);
+    const std::size_t leds = kMode.kind == led::LedKind::kMulticolor ? 1 : kMode.leds.size();
+    for (std::size_t led = 0; led < leds; ++led) {
+      std::string error;
+      ASSERT_TRUE(rewrite_led_file(LedTree::path_of(std::string(kMode.leds[led]) + "/trigger"),
+                                   GetParam().lists[led], error))
+          << error;
+    }
+    writes.take();
+  }
+  void TearDown() override { led::set_write_refusal(nullptr); }
+};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MissingTriggerTest);
+
+TEST_P(MissingTriggerTest, BlinksWhereTheKernelHasNoPatternTrigger) {
+  const CallOutcome& outcome = for_this_mode(GetParam().outcomes);
+  EXPECT_EQ(turn_on(1, effect_of(0x123456, 2, 3000, 2000)), GetParam().status);
+  EXPECT_EQ(log.records(), outcome.records);
+  expect_writes(outcome.writes);
+}
+
+const Record kNoPatternTrigger{kInfo, "pattern trigger not available, blinking"};
+constexpr const char* kWithoutPattern = "[none] timer\n";
+
+const Writes kMulticolorBlinkInstead{
+    {"M/brightness", "0"},   {"M/multi_intensity", intensities(18, 52, 86)},
+    {"M/trigger", "none"},   {"M/multi_intensity", intensities(18, 52, 86)},
+    {"M/brightness", "255"}, {"M/trigger", "timer"},
+    {"M/delay_on", "3000"},  {"M/delay_off", "2000"}};
+
+const std::vector<MissingTriggerCase> kMissingTriggerCases = {
+    // One record for the call, however many LEDs fell back.
+    MissingTriggerCase{"OnEveryLed",
+                       {kWithoutPattern, kWithoutPattern, kWithoutPattern},
+                       0,
+                       {{kSeparateBreathing,
+                         {{kNoPatternTrigger},
+                          {{"R/brightness", "0"},
+                           {"R/trigger", "none"},
+                           {"R/brightness", "18"},
+                           {"R/trigger", "timer"},
+                           {"R/delay_on", "3000"},
+                           {"R/delay_off", "2000"},
+                           {"G/brightness", "0"},
+                           {"G/trigger", "none"},
+                           {"G/brightness", "52"},
+                           {"G/trigger", "timer"},
+                           {"G/delay_on", "3000"},
+                           {"G/delay_off", "2000"},
+                           {"B/brightness", "0"},
+                           {"B/trigger", "none"},
+                           {"B/brightness", "86"},
+                           {"B/trigger", "timer"},
+                           {"B/delay_on", "3000"},
+                           {"B/delay_off", "2000"}}}},
+                        {kMulticolorBreathing, {{kNoPatternTrigger}, kMulticolorBlinkInstead}}}},
+    // Decided per LED: the others breathe.
+    MissingTriggerCase{"OnTheGreenLed",
+                       {"[none] timer pattern\n", "none [timer] heartbeat\n", "none"},
+                       0,
+                       {{kSeparateBreathing,
+                         {{kNoPatternTrigger},
+                          {{"R/brightness", "0"},
+                           {"R/trigger", "pattern"},
+                           {"R/pattern", "0 950 18 1000 18 950 0 2000"},
+                           {"G/brightness", "0"},
+                           {"G/trigger", "none"},
+                           {"G/brightness", "52"},
+                           {"G/trigger", "timer"},
+                           {"G/delay_on", "3000"},
+                           {"G/delay_off", "2000"},
+                           {"B/brightness", "0"},
+                           {"B/trigger", "pattern"},
+                           {"B/pattern", "0 950 86 1000 86 950 0 2000"}}}},
+                        // Its one trigger file offers the pattern trigger.
+                        {kMulticolorBreathing,
+                         {{},
+                          {{"M/brightness", "0"},
+                           {"M/multi_intensity", intensities(18, 52, 86)},
+                           {"M/trigger", "pattern"},
+                           {"M/pattern", "0 950 255 1000 255 950 0 2000"}}}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, MissingTriggerTest,
+                         ::testing::ValuesIn(where_breathing(kMissingTriggerCases)),
+                         [](const ::testing::TestParamInfo<MissingTriggerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace qorlight::testing

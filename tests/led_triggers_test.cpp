@@ -27,7 +27,7 @@ using led::set_bright_control;
 
 // The flash a request of flash mode 1 with these times asks for (`flash_of`).
 led::Flash blinking(int32_t on_time, int32_t off_time) {
-  return led::flash_of({1, on_time, off_time});
+  return led::flash_of({1, on_time, off_time}, 0);
 }
 
 /// One closed write: the file ("red/trigger") and what it holds afterwards.

@@ -49,7 +49,11 @@ class LightObj final : public ILight {
   QORLIGHT_EXPORT int32_t get_light_info(std::vector<QorLightInfo>& lights) const override;
 
   /// Shows `effect` on light 1 or 2: the red, green and blue bytes as LED brightness, blinking
-  /// with `on_time`/`off_time` for flash modes 1 and 2, steady for mode 0. A turn-on of light 1
+  /// with `on_time`/`off_time` for flash modes 1 and 2, steady for mode 0. In a build that
+  /// breathes (QORLIGHT_LED_BREATHING), mode 2 instead fades each LED in and out over `on_time`
+  /// with the kernel's pattern trigger, then leaves it dark for `off_time`; an LED where a fade
+  /// cannot show, or whose kernel has no pattern trigger, blinks as mode 1, and for the latter the
+  /// call logs the info notice "pattern trigger not available, blinking" once. A turn-on of light 1
   /// is remembered (also when the LEDs then fail); a turn-on of light 2 while the remembered
   /// battery color is not black returns 0, logs the info notice
   /// "set_light_notification not set for battery_light is on" and changes nothing.
@@ -60,7 +64,8 @@ class LightObj final : public ILight {
   /// request logs its reason, then "turn_on_light: parameter is false, ret is %" with the status
   /// as a private value. An LED failure logs the file that could not be written ("write led_file
   /// error" for brightness, "write delay_on_file error", "write delay_off_file error", and in the
-  /// builds that write them "write trigger_file error" and "write multi_intensity_file error"),
+  /// builds that write them "write trigger_file error", "write multi_intensity_file error" and
+  /// "write pattern_file error"),
   /// then the LED ("operate G_RED_LED error", "operate G_GREEN_LED error", "operate G_BLUE_LED
   /// error"; one multicolor LED: "operate G_RGB_LED error"); the writes before the failed file
   /// stay and nothing after it is written. Which files each LED mode writes, in which order, the

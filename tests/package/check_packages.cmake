@@ -3,7 +3,8 @@
 # with `dpkg-deb -c` and fails unless each holds exactly the files it should, under the names and
 # with the dependencies Debian expects: the libraries stripped, with their debug information in
 # the -dbg packages; the runtime library with its SONAME, symbols file and ldconfig trigger, and
-# for a mode that selects LED triggers the modules-load.d entry that loads their modules.
+# for a mode that selects LED triggers the modules-load.d entry that loads their modules: the timer
+# trigger's, and the pattern trigger's too where the mode BREATHES.
 
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -106,11 +107,16 @@ endfunction()
 docs(${runtime})
 overrides(${runtime})
 # A build whose LED mode selects triggers has the timer trigger's module loaded at boot, by a
-# modules-load.d entry in its runtime package (systemd's directory, not multiarch); a build that
-# writes no trigger has none.
+# modules-load.d entry in its runtime package (systemd's directory, not multiarch), and one that
+# breathes the pattern trigger's as well; a build that writes no trigger has none.
 set(modules_load "")
+set(expected_modules "")
 if(SELECTS_TRIGGERS)
   set(modules_load "usr/lib/modules-load.d/qorlight.conf")
+  set(expected_modules ledtrig-timer)
+  if(BREATHES)
+    list(APPEND expected_modules ledtrig-pattern)
+  endif()
 endif()
 check_contents(${runtime} ${docs} ${overrides} ${modules_load}
   "${lib}/libqorlight.so.${VERSION}"
@@ -119,10 +125,12 @@ if(SELECTS_TRIGGERS)
   extract_package(${runtime})
   # The modules, one a line; "#" and ";" start a comment.
   file(STRINGS "${root}/${modules_load}" modules REGEX "^[ \t]*[^ \t#;]")
-  if(NOT modules STREQUAL "ledtrig-timer")
-    fail("${runtime}: ${modules_load} loads \"${modules}\", not ledtrig-timer")
+  list(JOIN expected_modules ", " expected)
+  if(NOT modules STREQUAL expected_modules)
+    list(JOIN modules ", " shown)
+    fail("${runtime}: ${modules_load} loads \"${shown}\", not \"${expected}\"")
   endif()
-  message(STATUS "${runtime}: ${modules_load} loads ledtrig-timer")
+  message(STATUS "${runtime}: ${modules_load} loads ${expected}")
 endif()
 check_field(${runtime} Section "^libs$")
 # One build is for one board: the description names the LED mode and devices of this build.

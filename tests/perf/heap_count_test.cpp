@@ -9,11 +9,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "led_tree/led_tree.h"
+#include "light/led/write_refusal.h"
 #include "qorlight/qorlight.h"
 #include "scenarios.h"
 #include "zelog/zelog_test.h"
@@ -49,7 +51,8 @@ TEST_P(SuccessfulCallTest, AllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, SuccessfulCallTest,
-                         ::testing::Values("turn_on_steady", "turn_on_blinking", "turn_off"),
+                         ::testing::Values("turn_on_steady", "turn_on_blinking",
+                                           "turn_on_breathing", "turn_off"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
@@ -102,6 +105,21 @@ TEST(FirstLightingCallTest, AllocatesNothing) {
   int32_t status = -100;
   EXPECT_EQ(allocations_during([&] { status = steady->call_library(); }), 0U);
   EXPECT_EQ(status, kStatusSuccess);
+}
+
+// Where the kernel has no pattern trigger, a breath blinks instead and says so: its writes and its
+// record allocate nothing either. The stand-in for the kernel refuses "pattern" without
+// allocating, as the tree's lists could not.
+TEST_F(HeapCountTest, BreathWithoutThePatternTriggerAllocatesNothing) {
+  led::set_write_refusal([](const char*, std::string_view text) { return text == "pattern"; });
+  const Scenario* breathing = find_scenario("turn_on_breathing");
+  ASSERT_NE(breathing, nullptr);
+  ZeLogTestStartCapture();
+  int32_t status = -100;
+  EXPECT_EQ(allocations_during([&] { status = breathing->call_library(); }), 0U);
+  led::set_write_refusal(nullptr);
+  EXPECT_EQ(status, kStatusSuccess);
+  EXPECT_EQ(ZeLogTestRecordCount(), bench::led_mode().has(led::kBreathing) ? 1U : 0U);
 }
 
 // Its two records carry the status as a value: they are composed on the stack too.

@@ -104,16 +104,22 @@ struct CountCase {
   const char* scenario;
   const char* writer;
   /// By the mode's way of writing (led_kind.h): separate LEDs without and with triggers, a
-  /// multicolor LED.
+  /// multicolor LED; each of the last two where flash mode 2 blinks, then where it breathes.
   std::size_t separate;
   std::size_t separate_triggers;
   std::size_t multicolor;
+  std::size_t separate_breathing;
+  std::size_t multicolor_breathing;
 
   std::size_t of_mode() const {
+    const bool breathing = kMode.has(led::kBreathing);
     if (kMode.kind == led::LedKind::kMulticolor) {
-      return multicolor;
+      return breathing ? multicolor_breathing : multicolor;
     }
-    return kMode.has(led::kTriggers) ? separate_triggers : separate;
+    if (!kMode.has(led::kTriggers)) {
+      return separate;
+    }
+    return breathing ? separate_breathing : separate_triggers;
   }
 };
 
@@ -219,17 +225,21 @@ TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, SystemCallCountTest,
-    ::testing::Values(CountCase{"turn_on_steady", "library", 9, 18, 9},
-                      CountCase{"turn_on_steady", "floor", 9, 18, 9},
-                      CountCase{"turn_on_blinking", "library", 27, 45, 18},
-                      CountCase{"turn_on_blinking", "floor", 27, 45, 18},
-                      CountCase{"turn_on_multi", "library", 9, 18, 9},
-                      CountCase{"turn_on_multi", "floor", 9, 18, 9},
-                      CountCase{"turn_off", "library", 9, 9, 3},
-                      CountCase{"turn_off", "floor", 9, 9, 3},
+    ::testing::Values(CountCase{"turn_on_steady", "library", 9, 18, 9, 18, 9},
+                      CountCase{"turn_on_steady", "floor", 9, 18, 9, 18, 9},
+                      CountCase{"turn_on_blinking", "library", 27, 45, 18, 45, 18},
+                      CountCase{"turn_on_blinking", "floor", 27, 45, 18, 45, 18},
+                      // A breath: brightness, trigger and pattern per LED; multicolor with its
+                      // intensities. Where mode 2 blinks, the blink's.
+                      CountCase{"turn_on_breathing", "library", 27, 45, 18, 27, 12},
+                      CountCase{"turn_on_breathing", "floor", 27, 45, 18, 27, 12},
+                      CountCase{"turn_on_multi", "library", 9, 18, 9, 18, 9},
+                      CountCase{"turn_on_multi", "floor", 9, 18, 9, 18, 9},
+                      CountCase{"turn_off", "library", 9, 9, 3, 9, 3},
+                      CountCase{"turn_off", "floor", 9, 9, 3, 9, 3},
                       // No system call at all: no LED file, and the log's echo is off.
-                      CountCase{"get_info", "library", 0, 0, 0},
-                      CountCase{"turn_on_refused", "library", 0, 0, 0}),
+                      CountCase{"get_info", "library", 0, 0, 0, 0, 0},
+                      CountCase{"turn_on_refused", "library", 0, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<CountCase>& info) {
       return std::string(info.param.scenario) + "_" + info.param.writer;
     });

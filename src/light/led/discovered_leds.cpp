@@ -2,7 +2,8 @@
 // The LED writer of a build that discovers its LEDs (`set_brightness_and_delay`, led_control.h):
 // the tables the writers take (separate_leds.h, multicolor_led.h, single_led.h), filled in at run
 // time from what discovery found (led_discovery.h) and kept for the life of the process. Separate
-// LEDs and a single LED are written trigger-aware, and each maximum is read.
+// LEDs and a single LED are written trigger-aware, and each maximum is read; flash mode 2
+// breathes where the build does.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -14,6 +15,7 @@
 #include "light/led/led_files.h"
 #include "light/led/led_kind.h"
 #include "light/led/led_maximum.h"
+#include "light/led/led_variant.h"
 #include "light/led/led_writers.h"
 #include "light/led/single_led.h"
 #include "log/log.h"
@@ -22,16 +24,21 @@
 namespace qorlight::led {
 namespace {
 
+// Whether flash mode 2 breathes in this build.
+constexpr bool kBuildBreathes = has_flag(kVariantFlags, kBreathing);
+
 // The table of `Count` LEDs written one channel each: three separate LEDs, or a single one.
 template <LedKind Kind, std::size_t Count>
 struct ChannelTable {
   static constexpr LedKind kKind = Kind;
   static constexpr bool kSelectsTriggers = true;
+  static constexpr bool kBreathes = kBuildBreathes;
   static constexpr int32_t kMaxBrightness = 0;
   std::array<const char*, Count> led_files;
   std::array<const char*, Count> delay_on_files;
   std::array<const char*, Count> delay_off_files;
   std::array<const char*, Count> trigger_files;
+  std::array<const char*, Count> pattern_files;  // where the build breathes
   std::array<const char*, Count> max_brightness_files;
   std::array<LedMaximum, Count> maxima;
 };
@@ -40,12 +47,14 @@ using SingleTable = ChannelTable<LedKind::kSingle, 1>;
 
 struct MulticolorTable {
   static constexpr LedKind kKind = LedKind::kMulticolor;
+  static constexpr bool kBreathes = kBuildBreathes;
   static constexpr int32_t kMaxBrightness = 0;
   const char* multi_intensity_file;
   const char* led_file;
   const char* trigger_file;
   const char* delay_on_file;
   const char* delay_off_file;
+  const char* pattern_file;  // where the build breathes
   const char* max_brightness_file;
   std::array<unsigned, 3> intensity_shifts;
   LedMaximum maximum;
@@ -55,7 +64,7 @@ struct MulticolorTable {
 struct DiscoveredLeds {
   LedKind kind;
   // The files of three separate LEDs, of one multicolor LED or of a single one.
-  std::array<std::string, 15> paths;
+  std::array<std::string, 18> paths;
   SeparateTable separate{};
   MulticolorTable multicolor{};
   SingleTable single{};
@@ -83,6 +92,9 @@ void fill_channels(Table& table, const std::vector<std::string>& devices, const 
     table.delay_on_files.at(channel) = path(device, "delay_on");
     table.delay_off_files.at(channel) = path(device, "delay_off");
     table.trigger_files.at(channel) = trigger(channel);
+    if constexpr (Table::kBreathes) {
+      table.pattern_files.at(channel) = path(device, "pattern");
+    }
     table.max_brightness_files.at(channel) = path(device, "max_brightness");
   }
 }
@@ -110,6 +122,9 @@ DiscoveredLeds* keep(const std::string& class_dir, const Indicator& indicator) {
     led.trigger_file = trigger(0);
     led.delay_on_file = path(device, "delay_on");
     led.delay_off_file = path(device, "delay_off");
+    if constexpr (MulticolorTable::kBreathes) {
+      led.pattern_file = path(device, "pattern");
+    }
     led.max_brightness_file = path(device, "max_brightness");
     for (std::size_t i = 0; i < indicator.multi_index.size(); ++i) {
       led.intensity_shifts.at(i) = shift_of(indicator.multi_index.at(i));

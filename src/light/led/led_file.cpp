@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstddef>
 
+#include "light/led/led_variant.h"
+#include "light/led/write_refusal.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {
@@ -39,16 +41,21 @@ bool write_all(int fd, const char* data, std::size_t length) {
 // open never waits (a FIFO without a reader fails it at once, where a blocking open would hold the
 // light lock until a reader came) and never takes a controlling terminal. Regular files and sysfs
 // attributes ignore O_NONBLOCK.
-bool replace_content(const char* path, const char* data, std::size_t length) {
+WriteOutcome replace_content(const char* path, const char* data, std::size_t length) {
   const int fd = ::open(
       path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
-    return false;
+    return WriteOutcome::kFailed;
   }
-  const bool written = write_all(fd, data, length);
+  if (!write_all(fd, data, length)) {
+    // A sysfs attribute refuses a value it does not take with EINVAL at the write: a trigger
+    // file the name of a trigger the kernel does not have.
+    const bool refused = errno == EINVAL;
+    ::close(fd);
+    return refused ? WriteOutcome::kRefused : WriteOutcome::kFailed;
+  }
   // A failed close can mean the value never reached the file: it counts as a failed write.
-  const bool closed = ::close(fd) == 0;
-  return written && closed;
+  return ::close(fd) == 0 ? WriteOutcome::kWritten : WriteOutcome::kFailed;
 }
 
 }  // namespace
@@ -56,13 +63,24 @@ bool replace_content(const char* path, const char* data, std::size_t length) {
 int32_t write_int(const char* path, int32_t value) {
   std::array<char, kMaxDecimalLength> text{};
   const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data()))
+  return replace_content(path, text.data(), static_cast<std::size_t>(end - text.data())) ==
+                 WriteOutcome::kWritten
              ? kStatusSuccess
              : kStatusFailure;
 }
 
 int32_t write_text(const char* path, std::string_view text) {
-  return replace_content(path, text.data(), text.size()) ? kStatusSuccess : kStatusFailure;
+  return write_text_outcome(path, text) == WriteOutcome::kWritten ? kStatusSuccess : kStatusFailure;
+}
+
+WriteOutcome write_text_outcome(const char* path, std::string_view text) {
+  if constexpr (kTestVariant) {
+    // A file tree takes what a kernel refuses: the test program says what (write_refusal.h).
+    if (write_refused(path, text)) {
+      return WriteOutcome::kRefused;
+    }
+  }
+  return replace_content(path, text.data(), text.size());
 }
 
 }  // namespace qorlight::led

@@ -5,7 +5,7 @@
 // again; nothing is kept open and nothing is read back. None of them locks: they run under the
 // light lock (include/qorlight/light_obj.h). The writers reach them through the logged writes
 // (logged_writes.h), so that the benchmark can learn the writers' writes by linking them with a
-// `write_int` and `write_text` of its own.
+// `write_int`, `write_text` and `write_text_outcome` of its own.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_FILE_H
 
@@ -23,6 +23,18 @@ int32_t write_int(const char* path, int32_t value);
 
 /// As `write_int`, with `text` ("timer", "255 0 128") as the new content.
 int32_t write_text(const char* path, std::string_view text);
+
+/// How a write ended.
+enum class WriteOutcome {
+  kWritten,  ///< the file holds the new content
+  /// A write(2) failed with EINVAL: the file refused the text, as a trigger file refuses the name
+  /// of a trigger the kernel does not have (its module is not loaded, or the kernel lacks it).
+  kRefused,
+  kFailed,  ///< the open, a write or the close failed otherwise
+};
+
+/// As `write_text`, telling a refusal apart from the other failures.
+WriteOutcome write_text_outcome(const char* path, std::string_view text);
 
 }  // namespace qorlight::led
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How a build writes its LEDs: the kind of LED and the choices beside it. These are the words of
 // the table of LED modes (cmake/QorlightLedMode.cmake: "separate", "multicolor", "single";
-// "triggers", "discover"), which the library, discovery, qorlight-check, the tests' LED tree, the
-// fuzzer and the CI scripts all speak.
+// "triggers", "discover", "breathing"), which the library, discovery, qorlight-check, the tests'
+// LED tree, the fuzzer and the CI scripts all speak.
 #ifndef QORLIGHT_SRC_LIGHT_LED_LED_KIND_H
 #define QORLIGHT_SRC_LIGHT_LED_LED_KIND_H
 
@@ -22,6 +22,9 @@ enum LedFlag : unsigned {
   kTriggers = 1U << 0,
   /// "discover": the build names no LED and finds them at run time (led_discovery.h).
   kDiscover = 1U << 1,
+  /// "breathing": flash mode 2 fades in and out with the kernel's pattern trigger (flash.h,
+  /// breathing_pattern.h) instead of blinking as mode 1; only beside `kTriggers`.
+  kBreathing = 1U << 2,
 };
 
 /// A set of `LedFlag`s.

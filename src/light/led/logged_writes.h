@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "light/led/breathing_pattern.h"
 #include "light/led/flash.h"
 #include "light/led/led_file.h"
 #include "log/log.h"
@@ -47,6 +48,53 @@ inline bool write_delays(const char* delay_on_file, const char* delay_off_file,
                 "write delay_on_file error") &&
          logged(write_int(delay_off_file, blinking.off_time) == kStatusSuccess,
                 "write delay_off_file error");
+}
+
+/// How the writes of one LED (a separate channel, or a multicolor LED) ended.
+enum class LedWrites {
+  kDone,            ///< every write succeeded
+  kBlinkedInstead,  ///< every write succeeded, a blink in place of a breath: no pattern trigger
+  kFailed,          ///< a write failed, after logging its file's record
+};
+
+/// `kDone` when `written`, else `kFailed`.
+constexpr LedWrites done_if(bool written) {
+  return written ? LedWrites::kDone : LedWrites::kFailed;
+}
+
+/// Logs the record of a call whose LEDs blink because the kernel has no pattern trigger, at info
+/// level: once per call, however many of its LEDs fell back.
+inline void log_no_pattern_trigger() {
+  log::print_log(log::LogLevel::kInfo, "pattern trigger not available, blinking");
+}
+
+/// How selecting the pattern trigger ended.
+enum class PatternTrigger {
+  kSelected,
+  kMissing,  ///< the kernel refused the name (EINVAL): it has no pattern trigger
+  kFailed,   ///< any other failure, after logging "write trigger_file error"
+};
+
+/// "pattern" to the trigger file `trigger_file`. Activating the trigger turns the LED off and
+/// makes its pattern and repeat files anew, repeat at -1 (forever).
+inline PatternTrigger select_pattern_trigger(const char* trigger_file) {
+  switch (write_text_outcome(trigger_file, "pattern")) {
+    case WriteOutcome::kWritten:
+      return PatternTrigger::kSelected;
+    case WriteOutcome::kRefused:
+      return PatternTrigger::kMissing;
+    case WriteOutcome::kFailed:
+      break;
+  }
+  log::print_log(log::LogLevel::kError, "write trigger_file error");
+  return PatternTrigger::kFailed;
+}
+
+/// The pattern of `breathing` at `peak` (`pattern_text`) to a pattern file, which starts it;
+/// true when it succeeded, else false after logging "write pattern_file error".
+inline bool write_pattern(const char* pattern_file, const Breathing& breathing, int32_t peak) {
+  return write_text_or_log(pattern_file, pattern_text(breathing, peak).view(),
+                           "write pattern_file error");
 }
 
 }  // namespace qorlight::led

@@ -11,8 +11,10 @@
 //   kMaxBrightness    (static constexpr int32_t) the LED's maximum, or 0 where it is read
 //   led_files, delay_on_files, delay_off_files
 //                     arrays of one: its brightness, delay_on and delay_off file
+//   kBreathes         (static constexpr bool) whether flash mode 2 breathes
 //   trigger_files     where kSelectsTriggers: an array of one, its trigger file, null where it has
 //                     none (a kernel built without LED triggers)
+//   pattern_files     where kBreathes: an array of one, its pattern file
 //   max_brightness_files, maxima
 //                     where kMaxBrightness is 0: arrays of one, its max_brightness file and
 //                     `LedMaximum`
@@ -33,18 +35,26 @@ namespace qorlight::led {
 
 /// `set_brightness_and_delay` (led_control.h) on `led`: the level of the color's brightest byte
 /// on the LED's maximum (`level_of(max(r, g, b), max)`), written as one channel of separate LEDs
-/// is (`set_bright_control`, separate_leds.h), the maximum read first, where the table reads it,
-/// for a color that is not black. A failed maximum read or write logs its record (the file's, or
-/// "read max_brightness_file error"), then "operate G_MONO_LED error", and ends the call with -1;
-/// else returns 0.
+/// is (`write_channel`, separate_leds.h), the maximum read first, where the table reads it, for a
+/// color that is not black. A failed maximum read or write logs its record (the file's, or "read
+/// max_brightness_file error"), then "operate G_MONO_LED error", and ends the call with -1; a
+/// breath that blinks for want of a pattern trigger logs "pattern trigger not available,
+/// blinking" at info level; else returns 0.
 template <typename Led>
 int32_t show_on_single_led(Led& led, uint32_t color, const Flash& flash) {
   const uint32_t byte = std::max({(color >> 16) & 0xFFU, (color >> 8) & 0xFFU, color & 0xFFU});
   int32_t max = 0;
-  if ((byte != 0 && !separate_leds_detail::maximum_of(led, 0, max)) ||
-      !separate_leds_detail::write_channel(led, 0, level_of(byte, max), flash)) {
+  const LedWrites written = byte != 0 && !separate_leds_detail::maximum_of(led, 0, max)
+                                ? LedWrites::kFailed
+                                : write_channel(led, 0, level_of(byte, max), flash);
+  if (written == LedWrites::kFailed) {
     log::print_log(log::LogLevel::kError, "operate G_MONO_LED error");
     return kStatusFailure;
+  }
+  if constexpr (Led::kBreathes) {
+    if (written == LedWrites::kBlinkedInstead) {
+      log_no_pattern_trigger();
+    }
   }
   return kStatusSuccess;
 }

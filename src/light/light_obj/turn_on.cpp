@@ -5,6 +5,7 @@
 
 #include "light/led/flash.h"
 #include "light/led/led_control.h"
+#include "light/led/led_variant.h"
 #include "light/light_obj/light_state.h"
 #include "log/log.h"
 #include "qorlight/light_obj.h"
@@ -58,8 +59,9 @@ int32_t turn_on_light_locked(int32_t light_id, const QorLightEffect& effect) {
     return verdict;
   }
   const uint32_t color = compose_color(effect.light_color.color_value);
-  // The one place a request's flash is told: an accepted blinking mode has both times.
-  const led::Flash flash = led::flash_of(effect.flash_effect);
+  // The one place a request's flash is told: an accepted blinking mode has both times, and
+  // mode 2 breathes where the build does.
+  const led::Flash flash = led::flash_of(effect.flash_effect, led::kVariantFlags);
 
   if (light_id == detail::kNotificationLight) {
     return set_light_notification(color, flash);
