@@ -142,7 +142,7 @@ constexpr Board kBoards[] = {
 };
 
 constexpr const char* kModuleName = "qorlight_test_leds";
-constexpr const char* kLog = "/sys/module/qorlight_test_leds/parameters/log";
+constexpr const char* kLog = "/sys/kernel/debug/qorlight_test_leds/log";
 constexpr int32_t kBlinkMs = 50;
 
 /// The run's operands, for the KTEST lines.
