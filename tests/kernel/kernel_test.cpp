@@ -170,6 +170,19 @@ constexpr Board kBoards[] = {
     {multicolor_led("lpg", "a multicolor LED beside separate status LEDs and a flash", "rgb:status",
                     {"blue", "green", "red"}),
      "status", "red:status,green:status,blue:status,white:flash", nullptr, false},
+    // A Motorola phone's LEDs, named by their driver's label with the color last.
+    {separate_leds("status-led", "sibling LEDs named with the color last beside a flash",
+                   {"status-led:red", "status-led:green", "status-led:blue"}),
+     "", "white:flash", nullptr, false},
+    // A Nokia phone's LED chip, naming its channels by letter, with its keyboard lights beside.
+    {separate_leds("lp5523", "sibling LEDs named by channel letter beside keyboard lights",
+                   {"lp5523:r", "lp5523:g", "lp5523:b"}),
+     "", "lp5523:kb1,lp5523:kb2", nullptr, false},
+    // A phone whose only notification LED is white; the indicator LED beside it is what a
+    // laptop's camera privacy LED is called, which a notification must never light.
+    {single_led("single", "one white status LED beside a white indicator LED and a flash",
+                "white:status"),
+     "status", "white:flash", "white:indicator", false},
 };
 
 constexpr const char* kModuleName = "qorlight_test_leds";

@@ -42,7 +42,8 @@ extra_builds=(
 # of a build that selects the timer trigger on a kernel that has not loaded the trigger's module,
 # "without-ledtrig-pattern" those of a build that breathes on a kernel without the pattern
 # trigger's. A build that breathes shows its breaths in every run (the cases of the maxima
-# too).
+# too); the new boards' names and the single-color LED are found by the breathing build, whose
+# runs show what a user sees there: levels, blinking, breathing and off.
 readonly without_timer=without-ledtrig-timer without_pattern=without-ledtrig-pattern
 declare -A runs_of=(
   [triggers]="all 1,192,511 6,248,4095 511,192,248 $without_timer $without_pattern"
@@ -53,7 +54,7 @@ declare -A runs_of=(
   [named_triggers_511]="511,511,511"
   [discover]="bare status device device:1,192,511 late:1,1,1 status:$without_timer"
   [discover_multicolor]="lpg lpg:511 lpg:$without_timer"
-  [discover_breathing]="status:511,192,248"
+  [discover_breathing]="status-led:255,255,255 lp5523:511,192,248 single:248"
   [discover_multicolor_breathing]="lpg:511"
 )
 # The kernel setting of the trigger module a run goes without.
