@@ -839,10 +839,11 @@ AllShown shown_of(const Request& request) {
       flash.flash_mode == 2 && build_breathes() && flash.on_time >= kShortestBreathMs;
   AllShown shown{};
   for (std::size_t channel = 0; channel < shown.size(); ++channel) {
-    const unsigned peak = multicolor() ? max_of_device(0) : levels[channel];
-    shown[channel] = !blinks               ? steady(levels[channel])
-                     : fades && peak >= 2U ? breathing(levels[channel])
-                                           : blinking(levels[channel]);
+    // The levels a pattern steps through: the channel's own, a multicolor LED's brightness.
+    const unsigned range = multicolor() ? max_of_device(0) : levels[channel];
+    shown[channel] = !blinks                ? steady(levels[channel])
+                     : fades && range >= 2U ? breathing(levels[channel])
+                                            : blinking(levels[channel]);
   }
   return on_leds(shown);
 }
