@@ -638,10 +638,10 @@ set(QORLIGHT_LED_MODE_LAST "${QORLIGHT_LED_MODE_DESCRIPTION}" CACHE INTERNAL "")
 # (qorlight_objects_<name>) and its programs; its kind and flags name its seed corpora
 # (qorlight_led_mode_seeds). The named and
 # multicolor rows use the names of a typical device tree, and the multicolor row's index is not
-# in color order, so that the order of the intensities is really tested. The triggers and
-# multicolor rows breathe, named_triggers and the discover rows do not, so that each way of
-# writing is tested with flash mode 2 fading and with it blinking as mode 1, without a build of
-# its own.
+# in color order, so that the order of the intensities is really tested. The single row is a
+# phone's white status LED, its maximum read. The triggers, multicolor and single rows breathe,
+# named_triggers and the discover rows do not, so that each way of writing is tested with flash
+# mode 2 fading and with it blinking as mode 1, without a build of its own.
 qorlight_led_mode(ROW NAME default SEPARATE LEDS red green blue TRIGGERS OFF)
 qorlight_led_mode(ROW NAME triggers TITLE "default, trigger-aware, breathing"
                   SEPARATE LEDS red green blue TRIGGERS ON BREATHING)
@@ -650,13 +650,20 @@ qorlight_led_mode(ROW NAME named_triggers TITLE "named, trigger-aware"
                   SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
 qorlight_led_mode(ROW NAME multicolor TITLE "multicolor, breathing"
                   MULTICOLOR rgb:status INDEX "green blue red" BREATHING)
-# The build that discovers its LEDs, once with each kind of indicator to find: both rows are the
-# same build (-DQORLIGHT_LED_DISCOVER=ON) tested on different trees. The multicolor LED's index is
-# that of a Qualcomm LPG device tree.
+qorlight_led_mode(ROW NAME single TITLE "single, breathing" SINGLE white:status BREATHING)
+# The build that discovers its LEDs, once with each kind of indicator to find: every row is the
+# same build (-DQORLIGHT_LED_DISCOVER=ON) tested on a different tree. The multicolor LED's index
+# is that of a Qualcomm LPG device tree; the sibling LEDs are named as a Motorola phone's driver
+# names them, the color last; the single LED is a phone's only notification LED, beside its
+# camera flash, which must stay dark.
 qorlight_led_mode(ROW NAME discover TITLE "discover, finding named separate LEDs" DISCOVER
                   SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
 qorlight_led_mode(ROW NAME discover_multicolor TITLE "discover, finding a multicolor LED" DISCOVER
                   MULTICOLOR rgb:status INDEX "blue green red")
+qorlight_led_mode(ROW NAME discover_siblings TITLE "discover, finding sibling LEDs" DISCOVER
+                  SEPARATE LEDS status-led:red status-led:green status-led:blue TRIGGERS ON)
+qorlight_led_mode(ROW NAME discover_single TITLE "discover, finding a single-color status LED"
+                  DISCOVER SINGLE white:status OTHERS white:flash)
 get_property(QORLIGHT_LED_MODES GLOBAL PROPERTY QORLIGHT_LED_MODES)
 
 # Writes the table to `file` for the scripts (the CI stages, the kernel VM runner): a line per
