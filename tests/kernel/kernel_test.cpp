@@ -1980,11 +1980,7 @@ std::string set_run_build(const std::string& build, const std::string& board_nam
   if (found == std::end(kBoards)) {
     return "no board is called \"" + board_name + "\"";
   }
-  // A single-color LED is written as one channel of separate LEDs.
-  const led::LedKind found_kind = found->indicator.kind == led::LedKind::kSingle
-                                      ? led::LedKind::kSeparate
-                                      : found->indicator.kind;
-  if (found_kind != row->kind) {
+  if (found->indicator.kind != row->kind) {
     return "the row " + build + " (" + row->title + ") finds LEDs of another kind than " +
            board_name + " has (" + found->indicator.title + ")";
   }

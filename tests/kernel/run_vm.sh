@@ -24,12 +24,13 @@ mkdir -p "$work"
 
 # The builds beside the table's rows: a row with one setting more, named as the test program
 # names its configuration (kernel_test.cpp, configuration_name). Name, row, setting, tab-separated.
-# The two breathing rows that discover are one build, as the two rows that discover are.
+# The breathing rows that discover are one build, as the rows that discover are.
 extra_builds=(
   $'multicolor_bgr\tmulticolor\t-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red'
   $'named_triggers_511\tnamed_triggers\t-DQORLIGHT_LED_MAX_BRIGHTNESS=511'
   $'discover_breathing\tdiscover\t-DQORLIGHT_LED_BREATHING=ON'
   $'discover_multicolor_breathing\tdiscover_multicolor\t-DQORLIGHT_LED_BREATHING=ON'
+  $'discover_single_breathing\tdiscover_single\t-DQORLIGHT_LED_BREATHING=ON'
 )
 
 # The runs of each build, in order, each in a process of its own, as the library keeps a maximum
@@ -51,11 +52,15 @@ declare -A runs_of=(
   [named_triggers]="all 511,1,192"
   [multicolor]="all 248 4095 $without_timer $without_pattern"
   [multicolor_bgr]="511"
+  [single]="all 1 248 511"
   [named_triggers_511]="511,511,511"
   [discover]="bare status device device:1,192,511 late:1,1,1 status:$without_timer"
   [discover_multicolor]="lpg lpg:511 lpg:$without_timer"
-  [discover_breathing]="status-led:255,255,255 lp5523:511,192,248 single:248"
+  [discover_siblings]="lp5523"
+  [discover_single]="single"
+  [discover_breathing]="status-led:255,255,255 lp5523:511,192,248"
   [discover_multicolor_breathing]="lpg:511"
+  [discover_single_breathing]="single:248"
 )
 # The kernel setting of the trigger module a run goes without.
 declare -A module_setting_of=([$without_timer]=LEDS_TRIGGER_TIMER [$without_pattern]=LEDS_TRIGGER_PATTERN)
