@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=600  # the VM took 315 s for its 24 runs
+readonly vm_timeout_s=600  # the VM took 481 s for its 37 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
@@ -44,7 +44,10 @@ extra_builds=(
 # "without-ledtrig-pattern" those of a build that breathes on a kernel without the pattern
 # trigger's. A build that breathes shows its breaths in every run (the cases of the maxima
 # too); the new boards' names and the single-color LED are found by the breathing build, whose
-# runs show what a user sees there: levels, blinking, breathing and off.
+# runs show what a user sees there: levels, blinking, breathing and off. Every case of a writer
+# takes about 30 s in the VM, the cases of the maxima 4 s (7 s with breaths), so each writer has
+# every case once per build (the discover build's separate LEDs on status and device), and the
+# other boards the cases of their maxima.
 readonly without_timer=without-ledtrig-timer without_pattern=without-ledtrig-pattern
 declare -A runs_of=(
   [triggers]="all 1,192,511 6,248,4095 511,192,248 $without_timer $without_pattern"
@@ -54,10 +57,10 @@ declare -A runs_of=(
   [multicolor_bgr]="511"
   [single]="all 1 248 511"
   [named_triggers_511]="511,511,511"
-  [discover]="bare status device device:1,192,511 late:1,1,1 status:$without_timer"
+  [discover]="bare:255,255,255 status device device:1,192,511 late:1,1,1 status:$without_timer"
   [discover_multicolor]="lpg lpg:511 lpg:$without_timer"
-  [discover_siblings]="lp5523"
-  [discover_single]="single"
+  [discover_siblings]="lp5523:1,192,511"
+  [discover_single]="single:511"
   [discover_breathing]="status-led:255,255,255 lp5523:511,192,248"
   [discover_multicolor_breathing]="lpg:511"
   [discover_single_breathing]="single:248"
