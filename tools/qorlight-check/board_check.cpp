@@ -60,8 +60,9 @@ std::string not_offered(const SelectedTrigger& trigger) {
   return "the " + std::string(trigger.name) + " trigger is not offered, so " +
          std::string(trigger.needed_by) + " fail: load its module " + module + " (modprobe " +
          module +
-         ", or a modules-load.d entry; the packages of the discover, trigger-aware and multicolor "
-         "builds install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)";
+         ", or a modules-load.d entry; the packages of the discover, trigger-aware, multicolor "
+         "and single builds install /usr/lib/modules-load.d/qorlight.conf, which loads it at "
+         "boot)";
 }
 
 bool exists(const std::string& path) {
