@@ -65,11 +65,12 @@ std::vector<BoardLed> status_leds(const std::string& device) {
 
 const char* const kDelayFiles =
     ": delay_on and delay_off are missing, as while the timer trigger is not active: the kernel "
-    "creates the files a trigger makes (the timer's delay_on and delay_off) anew at every "
+    "creates the files a trigger makes (the timer's delay_on and delay_off, the pattern "
+    "trigger's pattern and repeat, of which the library writes all but repeat) anew at every "
     "activation of the trigger, owned by root, mode 0644; a udev rule (--udev-rule) gives them "
     "to the group only on the change event that follows the library's own write of trigger, "
     "when the library has already tried to write them: a light service that is not root cannot "
-    "rely on blinking through a fresh trigger";
+    "rely on blinking or breathing through a fresh trigger";
 const char* const kNoTriggers =
     ": there is no trigger file (a kernel built without LED triggers): a steady color works, but "
     "blinking is not available, as delay_on and delay_off appear only with the timer trigger and "

@@ -289,12 +289,14 @@ TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
     }
   }
   EXPECT_EQ(rules, expected) << run.out;
-  // The comment says how far the rule reaches for the files a trigger makes.
-  EXPECT_NE(run.out.find("# Blinking: the kernel creates the files a trigger makes (the timer's "
-                         "delay_on\n# and delay_off) anew at every activation of the trigger, "
-                         "owned by root, mode\n# 0644; a udev rule (--udev-rule) gives them to "
-                         "the group only on the change\n# event that follows the library's own "
-                         "write of trigger, when the library has\n# already tried to write them"),
+  // The comment says how far the rule reaches for the files a trigger makes, each named.
+  EXPECT_NE(run.out.find("# Blinking and breathing: the kernel creates the files a trigger makes "
+                         "(the\n# timer's delay_on and delay_off, the pattern trigger's pattern "
+                         "and repeat, of\n# which the library writes all but repeat) anew at "
+                         "every activation of the\n# trigger, owned by root, mode 0644; a udev "
+                         "rule (--udev-rule) gives them to\n# the group only on the change event "
+                         "that follows the library's own write of\n# trigger, when the library "
+                         "has already tried to write them"),
             std::string::npos)
       << run.out;
 }

@@ -18,12 +18,14 @@ namespace qorlight::check {
 /// How the files that a trigger makes stand for a user other than root: said by the warning on
 /// missing delay files and by the comment of the udev rule (udev_rule.h).
 inline constexpr std::string_view kTriggerFilesNote =
-    "the kernel creates the files a trigger makes (the timer's delay_on and delay_off) anew at "
+    "the kernel creates the files a trigger makes (the timer's delay_on and delay_off, the "
+    "pattern trigger's pattern and repeat, of which the library writes all but repeat) anew at "
     "every activation of the trigger, owned by root, mode 0644; a udev rule (--udev-rule) gives "
     "them to the group only on the change event that follows the library's own write of "
     "trigger, when the library has already tried to write them: a light service that is not "
-    "root cannot rely on blinking through a fresh trigger (run it as root, or give it the files "
-    "by a platform permission setup; run qorlight-check as its user to see what it may write)";
+    "root cannot rely on blinking or breathing through a fresh trigger (run it as root, or give "
+    "it the files by a platform permission setup; run qorlight-check as its user to see what it "
+    "may write)";
 
 /// The facts of one LED class device beside what discovery saw.
 struct LedFacts {
