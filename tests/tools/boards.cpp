@@ -44,6 +44,13 @@ const char* const kLaterKinds =
     "looked at only where no indicator of the functions status, indicator, charging or none "
     "qualifies, and one does";
 
+// An LED under the pattern trigger, with the files the kernel makes for it.
+BoardLed breathing(BoardLed made) {
+  made.trigger = "none timer [pattern]\n";
+  made.pattern_files = true;
+  return made;
+}
+
 BoardLed without_trigger(BoardLed made) {
   made.trigger.reset();
   return made;
@@ -105,7 +112,8 @@ const std::vector<Board>& boards() {
        {"\"kind\": \"separate\"", "\"function\": \"indicator\"", "\"max_brightness\": 1",
         "\"verdict\": \"chosen\"", "\"problems\": []", "\"exit_status\": 0",
         "\"needed_files\": [\"{dir}/red:indicator/trigger\", \"{dir}/red:indicator/brightness\", "
-        "\"{dir}/red:indicator/delay_on\", \"{dir}/red:indicator/delay_off\""}},
+        "\"{dir}/red:indicator/delay_on\", \"{dir}/red:indicator/delay_off\", "
+        "\"{dir}/red:indicator/pattern\", \"{dir}/green:indicator/trigger\""}},
 
       {"lpg_multicolor_status",
        {multicolor("rgb:status", "511\n", "blue green red\n"), led("white:flash", "511\n"),
@@ -660,6 +668,19 @@ const std::vector<Board>& boards() {
        false,
        {"red:status/delay_off", {"write delay_off_file error", "operate G_RED_LED error"}}},
 
+      // The pattern file is there only while the pattern trigger is active; missing, it is no
+      // problem.
+      {"unwritable_pattern_file",
+       {breathing(led("red:status")), led("green:status"), led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       1,
+       {"problem: {dir}/red:status/pattern: Permission denied: this user cannot write it",
+        "warning: {dir}/red:status/trigger: the trigger \"pattern\" is active"},
+       {"\"problems\": [\n    {\"path\": \"{dir}/red:status/pattern\", \"error\": \"Permission "
+        "denied\", \"message\": \"this user cannot write it\"}\n  ]"},
+       {{"red:status/pattern", 0444}}},
+
       {"unreadable_multi_index",
        {multicolor("rgb:status", "511\n", "blue green red\n")},
        {},
@@ -725,7 +746,8 @@ const std::vector<Board>& boards() {
         std::string("warning: {dir}/blue:status") + kNoTriggers},
        {"\"trigger\": null", "\"problems\": []",
         "\"needed_files\": [\"{dir}/red:status/brightness\", "
-        "\"{dir}/red:status/delay_on\", \"{dir}/red:status/delay_off\""},
+        "\"{dir}/red:status/delay_on\", \"{dir}/red:status/delay_off\", "
+        "\"{dir}/green:status/brightness\""},
        {{"red:status", 0555}, {"green:status", 0555}, {"blue:status", 0555}},
        false,
        // The library writes no trigger there: a blink fails at the first delay file, which only

@@ -180,6 +180,9 @@ std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Ind
 
 bool is_delay_file(std::string_view name) { return name == "delay_on" || name == "delay_off"; }
 
+// The pattern trigger's file that the library writes, made by the kernel with the trigger.
+bool is_pattern_file(std::string_view name) { return name == "pattern"; }
+
 std::string device_directory(const std::string& class_dir, const std::string& device) {
   std::string directory = class_dir;
   directory += '/';
@@ -229,7 +232,7 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
     for (const std::string& name : needed_file_names(indicator.kind, check.selects_trigger)) {
       const std::string path = led::led_file_path(class_dir, device, name);
       check.needed_files.push_back(path);
-      if (check_writable(path, check.problems)) {
+      if (check_writable(path, check.problems) || is_pattern_file(name)) {
         continue;
       }
       if (is_delay_file(name) && (check.selects_trigger || !facts.trigger_file)) {
@@ -303,10 +306,13 @@ bool LedFacts::offers(std::string_view name) const {
 
 std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigger) {
   if (kind == led::LedKind::kMulticolor) {
-    return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"};
+    return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off", "pattern"};
   }
-  if (kind == led::LedKind::kSingle || selects_trigger) {
+  if (kind == led::LedKind::kSingle) {
     return {"trigger", "brightness", "delay_on", "delay_off"};
+  }
+  if (selects_trigger) {
+    return {"trigger", "brightness", "delay_on", "delay_off", "pattern"};
   }
   return {"brightness", "delay_on", "delay_off"};
 }

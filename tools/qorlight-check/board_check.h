@@ -64,7 +64,9 @@ struct BoardCheck {
 };
 
 /// The files that the library writes on each LED of an indicator of `kind`; trigger only when
-/// `selects_trigger` (a multicolor or single LED's is always written).
+/// `selects_trigger` (a multicolor or single LED's is always written), and the pattern trigger's
+/// pattern, which a breathing build writes, where separate LEDs select the trigger and on a
+/// multicolor LED.
 std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigger);
 
 /// Checks the LED class directory `class_dir` as the user running it. Reads each device's
