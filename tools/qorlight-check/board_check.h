@@ -55,7 +55,10 @@ struct BoardCheck {
   bool selects_trigger = false;
   /// The files of the indicator that the library's writes need, existing or not, by full path.
   std::vector<std::string> needed_files;
-  /// The -D settings of a fixed build for the indicator (empty when there is none).
+  /// The -D settings of a fixed build for the indicator (empty when there is none), with
+  /// -DQORLIGHT_LED_BREATHING=ON last where flash mode 2 can breathe on each of its LEDs: each
+  /// offers the pattern trigger, has a maximum of at least 2 and is one whose trigger the build
+  /// selects (trigger-aware separate LEDs, a multicolor LED).
   std::vector<std::string> settings;
   /// Why there are no settings although there is an indicator: a name that configure refuses.
   std::string no_configure_reason;
