@@ -566,6 +566,86 @@ INSTANTIATE_TEST_SUITE_P(
                                      {true, false, false, false}}),
     [](const ::testing::TestParamInfo<KernelViewCase>& info) { return info.param.name; });
 
+// A breath, where the build breathes, as the kernel's pattern trigger keeps it: the trigger
+// "pattern" with its pattern and repeat files, which go with it to whatever follows.
+struct BreathCase {
+  const char* name;
+  const char* requests;
+  const char* light;  ///< the light line of the last display
+  bool breathing;     ///< whether the red LED is left under the pattern trigger
+};
+
+void PrintTo(const BreathCase& breath, std::ostream* out) { *out << breath.name; }
+
+class BreathTest : public ProgramTest, public ::testing::WithParamInterface<BreathCase> {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (!kConfiguredLedMode.has(led::kBreathing)) {
+      GTEST_SKIP() << "this build blinks flash mode 2";
+    }
+  }
+};
+
+TEST_P(BreathTest, ThePatternTriggerComesAndGoes) {
+  const BreathCase& breath = GetParam();
+  const Outcome outcome =
+      run("run", "on 1 FF8000 mode 2 3000 2000\n" + std::string(breath.requests));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, Not(HasSubstr("  log:")));
+  const std::vector<std::string> lights = lines_starting(outcome.out, "  light  #");
+  ASSERT_FALSE(lights.empty()) << outcome.out;
+  EXPECT_EQ(lights.front(), "  light  #FF8000  breathing 3000 ms on, 2000 ms off") << outcome.out;
+  EXPECT_EQ(lights.back(), breath.light) << outcome.out;
+  EXPECT_EQ(led(led_of(0) + "/trigger") == "pattern", breath.breathing);
+  EXPECT_EQ(has(led_of(0) + "/pattern"), breath.breathing) << "the pattern file goes with it";
+  EXPECT_EQ(has(led_of(0) + "/repeat"), breath.breathing) << "so does repeat";
+  if (breath.breathing) {
+    EXPECT_EQ(led(led_of(0) + "/pattern"), "0 950 255 1000 255 950 0 2000\n");
+    EXPECT_EQ(led(led_of(0) + "/repeat"), "-1\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BreathTest,
+    ::testing::Values(BreathCase{"Breath", "",
+                                 "  light  #FF8000  breathing 3000 ms on, 2000 ms off", true},
+                      BreathCase{"BreathAgain", "on 1 FF8000 mode 2 3000 2000\n",
+                                 "  light  #FF8000  breathing 3000 ms on, 2000 ms off", true},
+                      BreathCase{"ToSteady", "on 1 FF8000\n", "  light  #FF8000  steady", false},
+                      BreathCase{"ToBlink", "on 1 FF8000 blink 300 700\n",
+                                 "  light  #FF8000  blinking 300 ms on, 700 ms off", false},
+                      BreathCase{"ToBlack", "on 1 000000\n", "  light  #000000  off", false},
+                      BreathCase{"ToOff", "off 1\n", "  light  #000000  off", false},
+                      BreathCase{"ToOffAndBack", "off 1\non 1 FF8000 mode 2 3000 2000\n",
+                                 "  light  #FF8000  breathing 3000 ms on, 2000 ms off", true}),
+    [](const ::testing::TestParamInfo<BreathCase>& info) { return info.param.name; });
+
+// A board saved from a kernel without the pattern trigger: its trigger files list the triggers
+// it has. The breath's "pattern" is refused, the LEDs blink instead with an info record, and the
+// lists show the trigger then active.
+TEST_F(ProgramTest, WithoutThePatternTriggerABreathBlinks) {
+  if (!kConfiguredLedMode.has(led::kBreathing)) {
+    GTEST_SKIP() << "this build blinks flash mode 2";
+  }
+  ASSERT_EQ(run("run", "show\n").exit_status, 0);
+  for (std::size_t channel = 0; channel < (kMulticolorBuild ? 1U : 3U); ++channel) {
+    write("qorlight-sim-root/sys/class/leds/" + led_of(channel) + "/trigger", "[none] timer\n");
+  }
+  const Outcome outcome =
+      run("run", "on 1 FF8000 mode 2 3000 2000\non 1 FF8000 mode 2 3000 2000\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(
+      lines_starting(outcome.out, "  log:"),
+      ElementsAre("  log: INFO 0xD002500 light_obj: pattern trigger not available, blinking",
+                  "  log: INFO 0xD002500 light_obj: pattern trigger not available, blinking"));
+  EXPECT_THAT(lines_starting(outcome.out, "  light  #"),
+              ElementsAre("  light  #FF8000  blinking 3000 ms on, 2000 ms off",
+                          "  light  #FF8000  blinking 3000 ms on, 2000 ms off"));
+  EXPECT_EQ(led(led_of(0) + "/trigger"), "none [timer]\n");
+  EXPECT_FALSE(has(led_of(0) + "/pattern"));
+}
+
 // The same files read the same way whatever came before: two sequences that leave the same
 // files show the same LEDs.
 TEST_F(ProgramTest, TheSameFilesReadTheSameWhateverCameBefore) {
