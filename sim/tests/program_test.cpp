@@ -82,6 +82,14 @@ std::string shown_as(const std::string& rgb) {
   return gray.data();
 }
 
+// A light line ("  light  #FF8000  steady") with its color as `shown_as` gives it.
+std::string shown_line(const std::string& line) {
+  const std::size_t at = line.find('#');
+  return at == std::string::npos
+             ? line
+             : line.substr(0, at) + shown_as(line.substr(at, 7)) + line.substr(at + 7);
+}
+
 // The lines of `text` that start with `prefix`.
 std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
   std::vector<std::string> found;
@@ -595,8 +603,9 @@ TEST_P(BreathTest, ThePatternTriggerComesAndGoes) {
   EXPECT_THAT(outcome.out, Not(HasSubstr("  log:")));
   const std::vector<std::string> lights = lines_starting(outcome.out, "  light  #");
   ASSERT_FALSE(lights.empty()) << outcome.out;
-  EXPECT_EQ(lights.front(), "  light  #FF8000  breathing 3000 ms on, 2000 ms off") << outcome.out;
-  EXPECT_EQ(lights.back(), breath.light) << outcome.out;
+  EXPECT_EQ(lights.front(), shown_line("  light  #FF8000  breathing 3000 ms on, 2000 ms off"))
+      << outcome.out;
+  EXPECT_EQ(lights.back(), shown_line(breath.light)) << outcome.out;
   EXPECT_EQ(led(led_of(0) + "/trigger") == "pattern", breath.breathing);
   EXPECT_EQ(has(led_of(0) + "/pattern"), breath.breathing) << "the pattern file goes with it";
   EXPECT_EQ(has(led_of(0) + "/repeat"), breath.breathing) << "so does repeat";
@@ -640,8 +649,8 @@ TEST_F(ProgramTest, WithoutThePatternTriggerABreathBlinks) {
       ElementsAre("  log: INFO 0xD002500 light_obj: pattern trigger not available, blinking",
                   "  log: INFO 0xD002500 light_obj: pattern trigger not available, blinking"));
   EXPECT_THAT(lines_starting(outcome.out, "  light  #"),
-              ElementsAre("  light  #FF8000  blinking 3000 ms on, 2000 ms off",
-                          "  light  #FF8000  blinking 3000 ms on, 2000 ms off"));
+              ElementsAre(shown_line("  light  #FF8000  blinking 3000 ms on, 2000 ms off"),
+                          shown_line("  light  #FF8000  blinking 3000 ms on, 2000 ms off")));
   EXPECT_EQ(led(led_of(0) + "/trigger"), "none [timer]\n");
   EXPECT_FALSE(has(led_of(0) + "/pattern"));
 }
