@@ -5,13 +5,16 @@
 #                delay_on, delay_off
 #   multicolor   one multicolor LED class device, QORLIGHT_LED_MULTICOLOR, with multi_intensity in
 #                QORLIGHT_LED_MULTICOLOR_INDEX order, brightness, trigger, delay_on, delay_off
+#   single       one LED class device of one color, QORLIGHT_LED_SINGLE (a phone's white status
+#                LED), with brightness, trigger, delay_on, delay_off: a color shows at the level of
+#                its brightest byte
 # and its flags are the choices beside it:
 #   triggers     each LED it lights gets its kernel trigger too: separate LEDs with
-#                QORLIGHT_LED_TRIGGERS, a multicolor LED always
-#   discover     QORLIGHT_LED_DISCOVER: whichever RGB indicator the library finds under
-#                /sys/class/leds at its first call that writes, three separate LEDs written
-#                trigger-aware or one multicolor LED, for one build that serves boards of either
-#                kind (src/light/led/led_discovery.h)
+#                QORLIGHT_LED_TRIGGERS, a multicolor or single LED always
+#   discover     QORLIGHT_LED_DISCOVER: whichever indicator the library finds under
+#                /sys/class/leds at its first call that writes, three separate LEDs or a single
+#                one written trigger-aware, or one multicolor LED, for one build that serves boards
+#                of every kind (src/light/led/led_discovery.h)
 #   breathing    QORLIGHT_LED_BREATHING: flash mode 2 fades in and out with the kernel's pattern
 #                trigger instead of blinking as mode 1 does; only beside triggers
 #
@@ -35,7 +38,7 @@ option(QORLIGHT_LED_TRIGGERS
   "Select each LED's kernel trigger (timer or none) before its writes, for LED drivers that offer delay_on and delay_off only with the timer trigger"
   OFF)
 option(QORLIGHT_LED_BREATHING
-  "Fade flash mode 2 in and out with the kernel's pattern trigger (ledtrig-pattern) instead of blinking it as mode 1; for the builds that select triggers (QORLIGHT_LED_TRIGGERS, QORLIGHT_LED_MULTICOLOR, QORLIGHT_LED_DISCOVER)"
+  "Fade flash mode 2 in and out with the kernel's pattern trigger (ledtrig-pattern) instead of blinking it as mode 1; for the builds that select triggers (QORLIGHT_LED_TRIGGERS, QORLIGHT_LED_MULTICOLOR, QORLIGHT_LED_SINGLE, QORLIGHT_LED_DISCOVER)"
   OFF)
 set(QORLIGHT_LED_RED "red" CACHE STRING "Name of the red LED class device under /sys/class/leds")
 set(QORLIGHT_LED_GREEN "green" CACHE STRING
@@ -46,6 +49,8 @@ set(QORLIGHT_LED_MULTICOLOR "" CACHE STRING
   "Name of one multicolor LED class device under /sys/class/leds to drive instead of three LEDs; empty for three separate LEDs")
 set(QORLIGHT_LED_MULTICOLOR_INDEX "red green blue" CACHE STRING
   "The multicolor device's multi_index: red, green and blue in the order of its multi_intensity")
+set(QORLIGHT_LED_SINGLE "" CACHE STRING
+  "Name of one LED class device of one color under /sys/class/leds (a white status LED) to drive instead of three LEDs, each color at the level of its brightest byte; empty for three separate LEDs")
 set(QORLIGHT_LED_MAX_BRIGHTNESS "" CACHE STRING
   "Each LED's max_brightness: auto (read at run time), a number from 1 to 2147483647, or empty for 255 with the stock red, green and blue LEDs and auto otherwise")
 
@@ -54,7 +59,7 @@ set(QORLIGHT_LED_SETTINGS
   "QORLIGHT_LED_DISCOVER=OFF" "QORLIGHT_LED_TRIGGERS=OFF" "QORLIGHT_LED_BREATHING=OFF"
   "QORLIGHT_LED_RED=red" "QORLIGHT_LED_GREEN=green"
   "QORLIGHT_LED_BLUE=blue" "QORLIGHT_LED_MULTICOLOR=" "QORLIGHT_LED_MULTICOLOR_INDEX=red green blue"
-  "QORLIGHT_LED_MAX_BRIGHTNESS=")
+  "QORLIGHT_LED_SINGLE=" "QORLIGHT_LED_MAX_BRIGHTNESS=")
 
 # The largest max_brightness a build may fix: the kernel keeps it in an unsigned int, the library
 # in a signed 32-bit value.
@@ -143,33 +148,37 @@ function(qorlight_c_string out text)
 endfunction()
 
 # The fields of a recorded mode (qorlight_led_mode below).
-set(QORLIGHT_LED_MODE_FIELDS KIND FLAGS LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE)
+set(QORLIGHT_LED_MODE_FIELDS KIND FLAGS LEDS INDEX MAX_BRIGHTNESS OPTIONS TITLE OTHERS)
 
 # Records the LED mode `NAME`, after checking it:
 #   qorlight_led_mode(NAME <name> SEPARATE LEDS <red> <green> <blue> TRIGGERS ON|OFF
 #                     [BREATHING] [MAX_BRIGHTNESS auto|<number>])
 #   qorlight_led_mode(NAME <name> MULTICOLOR <device> INDEX "<multi_index>" [BREATHING]
 #                     [MAX_BRIGHTNESS auto|<number>])
-# ROW adds it to the table of modes; TITLE gives the name a person reads ("named, trigger-aware";
+#   qorlight_led_mode(NAME <name> SINGLE <device> [BREATHING] [MAX_BRIGHTNESS auto|<number>])
+# each with [OTHERS <device>...]. ROW adds it to the table of modes; TITLE gives the name a person reads ("named, trigger-aware";
 # the name by default); SETTINGS says that its parts are the cache settings above, which an error
 # then names. DISCOVER makes it a mode that finds its LEDs at run time: its LEDs are then those
 # that the tests' LED trees hold and that discovery must find there, written trigger-aware when
 # separate, with every maximum read (auto). BREATHING makes flash mode 2 fade with the pattern
-# trigger; it needs a mode that selects triggers. A recorded mode has these fields
-# (QORLIGHT_LED_MODE_FIELDS), in the words of src/light/led/led_kind.h:
-#   KIND            separate or multicolor: what its LEDs are
-#   FLAGS           the list of its choices: triggers (TRIGGERS ON, and every multicolor LED),
-#                   breathing (BREATHING), discover (DISCOVER)
-#   LEDS            the red, green and blue devices (a multicolor one thrice)
-#   INDEX           the colors in multi_intensity order (red green blue for separate LEDs)
+# trigger; it needs a mode that selects triggers. OTHERS are LED class devices that the tests'
+# trees hold beside the mode's, which the library must leave alone (a phone's white:flash beside
+# its white:status). A recorded mode has these fields (QORLIGHT_LED_MODE_FIELDS), in the words of
+# src/light/led/led_kind.h:
+#   KIND            separate, multicolor or single: what its LEDs are
+#   FLAGS           the list of its choices: triggers (TRIGGERS ON, and every multicolor and
+#                   single LED), breathing (BREATHING), discover (DISCOVER)
+#   LEDS            the red, green and blue devices (a multicolor or single one thrice)
+#   INDEX           the colors in multi_intensity order (red green blue for the other kinds)
 #   MAX_BRIGHTNESS  auto or the number (see QORLIGHT_LED_MAX_BRIGHTNESS)
 #   OPTIONS         the -D settings that make it a build's own mode
 #   TITLE
+#   OTHERS          the devices of OTHERS
 # as global properties QORLIGHT_LED_MODE_<name>_<field> (qorlight_get_led_mode reads them); the
 # rows' names are the global property QORLIGHT_LED_MODES.
 function(qorlight_led_mode)
   cmake_parse_arguments(PARSE_ARGV 0 mode "ROW;SETTINGS;SEPARATE;DISCOVER;BREATHING"
-                        "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX;MAX_BRIGHTNESS" "LEDS")
+                        "NAME;TITLE;TRIGGERS;MULTICOLOR;INDEX;MAX_BRIGHTNESS;SINGLE" "LEDS;OTHERS")
   if(NOT mode_NAME MATCHES "^[a-z][a-z0-9_]*$")
     message(FATAL_ERROR "qorlight_led_mode: NAME \"${mode_NAME}\" must be lower case letters, digits and \"_\"")
   endif()
@@ -182,10 +191,11 @@ function(qorlight_led_mode)
     set(blue_variable QORLIGHT_LED_BLUE)
     set(multicolor_variable QORLIGHT_LED_MULTICOLOR)
     set(index_variable QORLIGHT_LED_MULTICOLOR_INDEX)
+    set(single_variable QORLIGHT_LED_SINGLE)
     set(max_brightness_variable QORLIGHT_LED_MAX_BRIGHTNESS)
     set(breathing_variable QORLIGHT_LED_BREATHING)
   else()
-    foreach(part red green blue multicolor index max_brightness)
+    foreach(part red green blue multicolor index single max_brightness)
       set(${part}_variable "the ${part} of LED mode ${mode_NAME}")
     endforeach()
     set(breathing_variable "BREATHING of LED mode ${mode_NAME}")
@@ -228,7 +238,7 @@ function(qorlight_led_mode)
       list(APPEND flags triggers)
     elseif(mode_BREATHING)
       # The fade is the pattern trigger's: LEDs written without triggers have none.
-      message(FATAL_ERROR "${breathing_variable} is ON with separate LEDs that select no trigger: flash mode 2 fades with the kernel's pattern trigger, so it needs QORLIGHT_LED_TRIGGERS ON (or QORLIGHT_LED_MULTICOLOR, or QORLIGHT_LED_DISCOVER); leave QORLIGHT_LED_BREATHING OFF for LEDs written without triggers")
+      message(FATAL_ERROR "${breathing_variable} is ON with separate LEDs that select no trigger: flash mode 2 fades with the kernel's pattern trigger, so it needs QORLIGHT_LED_TRIGGERS ON (or QORLIGHT_LED_MULTICOLOR, QORLIGHT_LED_SINGLE or QORLIGHT_LED_DISCOVER); leave QORLIGHT_LED_BREATHING OFF for LEDs written without triggers")
     endif()
     set(index red green blue)
     set(setting_QORLIGHT_LED_RED "${red}")
@@ -237,6 +247,15 @@ function(qorlight_led_mode)
     if(mode_TRIGGERS)
       set(setting_QORLIGHT_LED_TRIGGERS ON)
     endif()
+  elseif(DEFINED mode_SINGLE)
+    qorlight_check_led_name("${single_variable}" "${mode_SINGLE}")
+    # As a multicolor LED's, the single LED's writer always selects its trigger.
+    set(kind single)
+    list(APPEND flags triggers)
+    set(stock FALSE)
+    set(index red green blue)
+    set(mode_LEDS "${mode_SINGLE}" "${mode_SINGLE}" "${mode_SINGLE}")
+    set(setting_QORLIGHT_LED_SINGLE "${mode_SINGLE}")
   else()
     qorlight_check_led_name("${multicolor_variable}" "${mode_MULTICOLOR}")
     qorlight_check_multi_index(index "${index_variable}" "${mode_INDEX}")
@@ -281,6 +300,10 @@ function(qorlight_led_mode)
     endif()
   endforeach()
 
+  foreach(other IN LISTS mode_OTHERS)
+    qorlight_check_led_name("OTHERS of LED mode ${mode_NAME}" "${other}")
+  endforeach()
+  set(others "${mode_OTHERS}")
   set(leds "${mode_LEDS}")
   set(title "${mode_TITLE}")
   foreach(field IN LISTS QORLIGHT_LED_MODE_FIELDS)
@@ -333,9 +356,10 @@ function(qorlight_led_cxx_flags out flags)
 endfunction()
 
 # Sets `out` to the C++ members of a table of `files` (LED class file names, "brightness") of the
-# devices `devices` under `led_root`: for several devices one array member per file, named after
-# it ("delay_on_files"; "led_files" for brightness), else one pointer member ("delay_on_file").
-function(qorlight_led_file_members out led_root devices files)
+# devices `devices` under `led_root`: with `arrays`, one array member per file, named after it
+# ("delay_on_files"; "led_files" for brightness), of an element per device; else, for one device,
+# one pointer member ("delay_on_file").
+function(qorlight_led_file_members out led_root devices files arrays)
   list(LENGTH devices count)
   set(members "")
   foreach(file IN LISTS files)
@@ -349,11 +373,11 @@ function(qorlight_led_file_members out led_root devices files)
       list(APPEND paths "\"${path}\"")
     endforeach()
     list(JOIN paths ",\n      " paths)
-    if(count EQUAL 1)
-      string(APPEND members "  static constexpr const char* ${name}_file =\n      ${paths};\n")
-    else()
+    if(arrays)
       string(APPEND members
              "  static constexpr std::array<const char*, ${count}> ${name}_files = {\n      ${paths}};\n")
+    else()
+      string(APPEND members "  static constexpr const char* ${name}_file =\n      ${paths};\n")
     endif()
   endforeach()
   set(${out} "${members}" PARENT_SCOPE)
@@ -412,9 +436,17 @@ function(qorlight_generate_led_files header out_sources led_root mode variant)
     string(APPEND members "  // multi_index \"${index}\"\n"
            "  static constexpr std::array<unsigned, 3> intensity_shifts = {${shifts}};\n")
     set(maximum "  LedMaximum maximum{};\n")
+    set(arrays FALSE)
   else()
-    set(QORLIGHT_LED_WRITER_HEADER separate_leds.h)
-    set(devices "${mode_leds}")
+    # Separate LEDs, or a single one: the table of LEDs written one channel each, an entry per LED.
+    if(mode_kind STREQUAL "single")
+      set(QORLIGHT_LED_WRITER_HEADER single_led.h)
+      list(GET mode_leds 0 devices)
+    else()
+      set(QORLIGHT_LED_WRITER_HEADER separate_leds.h)
+      set(devices "${mode_leds}")
+    endif()
+    list(LENGTH devices count)
     set(files brightness delay_on delay_off)
     if("triggers" IN_LIST mode_flags)
       set(selects true)
@@ -423,7 +455,8 @@ function(qorlight_generate_led_files header out_sources led_root mode variant)
       set(selects false)
     endif()
     string(APPEND members "  static constexpr bool kSelectsTriggers = ${selects};\n")
-    set(maximum "  std::array<LedMaximum, 3> maxima{};\n")
+    set(maximum "  std::array<LedMaximum, ${count}> maxima{};\n")
+    set(arrays TRUE)
   endif()
   if("breathing" IN_LIST mode_flags)
     set(breathes true)
@@ -439,7 +472,7 @@ function(qorlight_generate_led_files header out_sources led_root mode variant)
   else()
     set(maximum "")
   endif()
-  qorlight_led_file_members(file_members "${led_root}" "${devices}" "${files}")
+  qorlight_led_file_members(file_members "${led_root}" "${devices}" "${files}" ${arrays})
   set(QORLIGHT_LED_TABLE_MEMBERS "${members}${file_members}${maximum}")
   configure_file("${PROJECT_SOURCE_DIR}/src/light/led/fixed_led_files.h.in" "${header}" @ONLY)
   set(${out_sources} ${sources} PARENT_SCOPE)
@@ -526,6 +559,25 @@ if(QORLIGHT_LED_DISCOVER)
   qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS DISCOVER ${breathing}
     SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
   set(QORLIGHT_LED_MODE_DESCRIPTION "the RGB indicator found under /sys/class/leds at the first call that writes (QORLIGHT_LED_DISCOVER ON)")
+elseif(NOT QORLIGHT_LED_SINGLE STREQUAL "")
+  # The build of one LED names that LED alone and always selects its trigger.
+  foreach(default IN LISTS QORLIGHT_LED_SETTINGS)
+    string(REGEX REPLACE "=.*" "" setting "${default}")
+    string(REGEX REPLACE "^[^=]*=" "" value "${default}")
+    if(setting MATCHES "^QORLIGHT_LED_(SINGLE|BREATHING|MAX_BRIGHTNESS|DISCOVER)$"
+       OR "${${setting}}" STREQUAL value
+       OR (setting STREQUAL "QORLIGHT_LED_TRIGGERS" AND NOT QORLIGHT_LED_TRIGGERS))
+      continue()
+    endif()
+    message(FATAL_ERROR "${setting} is \"${${setting}}\" with QORLIGHT_LED_SINGLE: a build of one single-color LED names that LED alone and always selects its trigger; leave ${setting} at its default, or leave QORLIGHT_LED_SINGLE empty for a build of another mode (if it is left from an earlier configure: ${hint})")
+  endforeach()
+  set(title single)
+  if(QORLIGHT_LED_BREATHING)
+    string(APPEND title ", breathing")
+  endif()
+  qorlight_led_mode(NAME configured TITLE "${title}" SETTINGS ${breathing}
+    SINGLE "${QORLIGHT_LED_SINGLE}" MAX_BRIGHTNESS "${QORLIGHT_LED_MAX_BRIGHTNESS}")
+  set(QORLIGHT_LED_MODE_DESCRIPTION "the single-color LED class device \"${QORLIGHT_LED_SINGLE}\"")
 elseif(QORLIGHT_LED_MULTICOLOR STREQUAL "")
   if(QORLIGHT_LED_RED STREQUAL "red" AND QORLIGHT_LED_GREEN STREQUAL "green"
      AND QORLIGHT_LED_BLUE STREQUAL "blue")
@@ -586,10 +638,10 @@ set(QORLIGHT_LED_MODE_LAST "${QORLIGHT_LED_MODE_DESCRIPTION}" CACHE INTERNAL "")
 # (qorlight_objects_<name>) and its programs; its kind and flags name its seed corpora
 # (qorlight_led_mode_seeds). The named and
 # multicolor rows use the names of a typical device tree, and the multicolor row's index is not
-# in color order, so that the order of the intensities is really tested. The triggers and
-# multicolor rows breathe, named_triggers and the discover rows do not, so that each way of
-# writing is tested with flash mode 2 fading and with it blinking as mode 1, without a build of
-# its own.
+# in color order, so that the order of the intensities is really tested. The single row is a
+# phone's white status LED, its maximum read. The triggers, multicolor and single rows breathe,
+# named_triggers and the discover rows do not, so that each way of writing is tested with flash
+# mode 2 fading and with it blinking as mode 1, without a build of its own.
 qorlight_led_mode(ROW NAME default SEPARATE LEDS red green blue TRIGGERS OFF)
 qorlight_led_mode(ROW NAME triggers TITLE "default, trigger-aware, breathing"
                   SEPARATE LEDS red green blue TRIGGERS ON BREATHING)
@@ -598,20 +650,27 @@ qorlight_led_mode(ROW NAME named_triggers TITLE "named, trigger-aware"
                   SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
 qorlight_led_mode(ROW NAME multicolor TITLE "multicolor, breathing"
                   MULTICOLOR rgb:status INDEX "green blue red" BREATHING)
-# The build that discovers its LEDs, once with each kind of indicator to find: both rows are the
-# same build (-DQORLIGHT_LED_DISCOVER=ON) tested on different trees. The multicolor LED's index is
-# that of a Qualcomm LPG device tree.
+qorlight_led_mode(ROW NAME single TITLE "single, breathing" SINGLE white:status BREATHING)
+# The build that discovers its LEDs, once with each kind of indicator to find: every row is the
+# same build (-DQORLIGHT_LED_DISCOVER=ON) tested on a different tree. The multicolor LED's index
+# is that of a Qualcomm LPG device tree; the sibling LEDs are named as a Motorola phone's driver
+# names them, the color last; the single LED is a phone's only notification LED, beside its
+# camera flash, which must stay dark.
 qorlight_led_mode(ROW NAME discover TITLE "discover, finding named separate LEDs" DISCOVER
                   SEPARATE LEDS red:status green:status blue:status TRIGGERS ON)
 qorlight_led_mode(ROW NAME discover_multicolor TITLE "discover, finding a multicolor LED" DISCOVER
                   MULTICOLOR rgb:status INDEX "blue green red")
+qorlight_led_mode(ROW NAME discover_siblings TITLE "discover, finding sibling LEDs" DISCOVER
+                  SEPARATE LEDS status-led:red status-led:green status-led:blue TRIGGERS ON)
+qorlight_led_mode(ROW NAME discover_single TITLE "discover, finding a single-color status LED"
+                  DISCOVER SINGLE white:status OTHERS white:flash)
 get_property(QORLIGHT_LED_MODES GLOBAL PROPERTY QORLIGHT_LED_MODES)
 
 # Writes the table to `file` for the scripts (the CI stages, the kernel VM runner): a line per
-# mode, its fields separated by tabs: the name, the title, the kind (separate or multicolor), the
-# flags joined by "," ("triggers,discover"; "-" for none), the seed corpus directories under
-# fuzz/corpus joined by "," (qorlight_led_mode_seeds), then each -D setting that makes it a
-# build's own mode.
+# mode, its fields separated by tabs: the name, the title, the kind (separate, multicolor or
+# single), the flags joined by "," ("triggers,discover"; "-" for none), the seed corpus
+# directories under fuzz/corpus joined by "," (qorlight_led_mode_seeds), then each -D setting
+# that makes it a build's own mode.
 function(qorlight_write_led_modes file)
   set(text "")
   foreach(mode IN LISTS QORLIGHT_LED_MODES)

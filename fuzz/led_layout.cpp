@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "led_tree/file_fault.h"
+#include "led_tree/trigger_list.h"
 
 namespace qorlight::fuzz {
 namespace {
@@ -48,17 +49,41 @@ constexpr std::array<LayoutFile, kMaxFiles> kMulticolorFiles = {{
 }};
 constexpr std::size_t kMulticolorFileCount = 7;
 
+constexpr std::array<LayoutFile, kMaxFiles> kSingleFiles = {{
+    {0, Role::kBrightness, "brightness"},
+    {0, Role::kDelayOn, "delay_on"},
+    {0, Role::kDelayOff, "delay_off"},
+    {0, Role::kTrigger, "trigger"},
+    {0, Role::kMaxBrightness, "max_brightness"},
+    {0, Role::kPattern, "pattern"},
+}};
+constexpr std::size_t kSingleFileCount = 5;
+
 // Maxima unlike 255 and unlike one another (a phone's LPG, a PWM LED, a 12-bit controller), so
 // that a byte written as it is, or a level of another LED's maximum, shows in any input that
 // lights the LEDs.
 constexpr std::array<const char*, kMaxDevices> kFreshSeparateMaxima = {"511\n", "248\n", "4095\n"};
 constexpr const char* kFreshMulticolorMaximum = "248\n";
+constexpr const char* kFreshSingleMaximum = "511\n";
 
 }  // namespace
 
 LedLayout layout_of(const testing::LedMode& mode) {
   // The pattern files, last, are there where the build breathes.
   const std::size_t patterns = mode.has(led::kBreathing) ? 1 : 0;
+  if (mode.kind == led::LedKind::kSingle) {
+    return {mode.name,
+            mode.kind,
+            mode.flags,
+            1,
+            {mode.leds[0]},
+            {"operate G_MONO_LED error"},
+            kSingleFileCount + patterns,
+            kSingleFiles,
+            {},
+            mode.max_brightness,
+            {}};
+  }
   if (mode.kind != led::LedKind::kMulticolor) {
     return {mode.name,
             mode.kind,
@@ -104,7 +129,13 @@ FileIndex LedLayout::file_of(std::size_t device, FileRole role) const {
 std::string_view LedLayout::fresh_content(FileIndex file) const {
   const FileRole role = files[file].role;
   if (role == FileRole::kMaxBrightness) {
-    return multicolor() ? kFreshMulticolorMaximum : kFreshSeparateMaxima[files[file].device];
+    return multicolor() ? kFreshMulticolorMaximum
+           : single()   ? kFreshSingleMaximum
+                        : kFreshSeparateMaxima[files[file].device];
+  }
+  // Discovery takes a single LED only while no trigger holds it.
+  if (role == FileRole::kTrigger && single()) {
+    return testing::kIdleTriggerList;
   }
   return role == FileRole::kMultiIndex ? std::string_view(multi_index_text) : testing::kUntouched;
 }

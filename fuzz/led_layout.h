@@ -3,7 +3,7 @@
 // device directories under sys/class/leds and, in each, the files the library may write (and a
 // separate LED's trigger, which only the trigger-aware build writes, and the pattern, which only a
 // build that breathes writes), the max_brightness it may read and a multicolor LED's multi_index,
-// which only a build that discovers its LEDs reads. The
+// which only a build that discovers its LEDs reads, as it reads a single LED's trigger. The
 // devices, the way of writing, the multi_index and the build's maximum come from the table of the
 // modes (led_tree/led_modes.h), the roles and records are the model's: both are written apart
 // from the library, so that a wrong table in the library shows.
@@ -53,7 +53,7 @@ struct LedLayout {
   led::LedFlags flags;
   std::size_t device_count;
   /// Directory names under sys/class/leds: red, green, blue (separate LEDs), or the one
-  /// multicolor device.
+  /// multicolor or single device.
   std::array<const char*, kMaxDevices> devices;
   /// Record naming a device whose write failed: "operate G_RED_LED error", ...
   std::array<const char*, kMaxDevices> device_failures;
@@ -74,7 +74,9 @@ struct LedLayout {
   std::string multi_index_text;
 
   bool multicolor() const { return kind == led::LedKind::kMulticolor; }
-  /// Whether separate LEDs are written trigger-aware; a multicolor LED always is.
+  bool single() const { return kind == led::LedKind::kSingle; }
+  /// Whether separate or single LEDs are written trigger-aware (a single one always is); a
+  /// multicolor LED always is.
   bool selects_trigger() const { return !multicolor() && led::has_flag(flags, led::kTriggers); }
   /// Whether the build finds its LEDs at run time, at its first call that writes, rather than
   /// knowing them: `devices` are then the ones it must find, the only ones of the tree.
@@ -83,8 +85,9 @@ struct LedLayout {
   bool breathes() const { return led::has_flag(flags, led::kBreathing); }
   /// The file of `role` on `device`; every role the mode writes exists on every device.
   FileIndex file_of(std::size_t device, FileRole role) const;
-  /// What `file` holds in a fresh tree: `testing::kUntouched` for a written file; for a
-  /// max_brightness, a maximum of its own per device; for a multi_index, `multi_index_text`.
+  /// What `file` holds in a fresh tree: `testing::kUntouched` for a written file, but a single
+  /// LED's trigger, which holds `testing::kIdleTriggerList`; for a max_brightness, a maximum of its
+  /// own per device; for a multi_index, `multi_index_text`.
   std::string_view fresh_content(FileIndex file) const;
 };
 

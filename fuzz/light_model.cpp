@@ -12,6 +12,26 @@ bool drivable(int32_t light_id) { return light_id == 1 || light_id == 2; }
 
 constexpr const char* kNoPatternTrigger = "pattern trigger not available, blinking";
 
+// Whether the content of a trigger file marks "none" as the active trigger: of its words,
+// separated by white space, the last of more than two bytes in brackets names the active one.
+bool marks_none_active(std::string_view content) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  std::string_view active;
+  while (!content.empty()) {
+    const std::size_t start = content.find_first_not_of(kSpace);
+    if (start == std::string_view::npos) {
+      break;
+    }
+    content.remove_prefix(start);
+    const std::string_view word = content.substr(0, content.find_first_of(kSpace));
+    if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
+      active = word.substr(1, word.size() - 2);
+    }
+    content.remove_prefix(word.size());
+  }
+  return active == "none";
+}
+
 // Whether a breath shows at all: its ramps are at least two of the pattern trigger's 50 ms steps
 // (an on time of 300 ms), and there is a level between dark and the peak.
 bool fades(int32_t on_time, int32_t peak) { return on_time >= 300 && peak >= 2; }
@@ -99,8 +119,10 @@ Outcome LightModel::refuse(int32_t status, const char* reason, const char* opera
 // each device's directory is there and, for a multicolor LED, its multi_index reads as red, green
 // and blue. The fuzzer gives that file its fresh content, which does, or "healed", which does
 // not; a multi_index that reads as no regular file (missing, a directory, a link, a device node,
-// a FIFO) leaves the device no multicolor LED of red, green and blue either. Each device found
-// keeps whether anything stood at its trigger file then: one without gets no trigger write.
+// a FIFO) leaves the device no multicolor LED of red, green and blue either. A single LED is
+// found only while no trigger holds it: its trigger file is missing, or reads as a regular file
+// whose active trigger is "none", as the fresh one and some of the fuzzer's lists are. Each device
+// found keeps whether anything stood at its trigger file then: one without gets no trigger write.
 bool LightModel::find_leds(Outcome& outcome) {
   if (!knows_leds_) {
     bool found = true;
@@ -111,6 +133,12 @@ bool LightModel::find_leds(Outcome& outcome) {
       const FileIndex index = layout_.file_of(0, FileRole::kMultiIndex);
       const std::string* content = files_.read(index);
       found = found && content != nullptr && *content == layout_.fresh_content(index);
+    }
+    if (layout_.single()) {
+      const FileIndex trigger = layout_.file_of(0, FileRole::kTrigger);
+      const std::string* content = files_.read(trigger);
+      found =
+          found && (!files_.exists(trigger) || (content != nullptr && marks_none_active(*content)));
     }
     knows_leds_ = found;
     if (!found) {
@@ -274,8 +302,10 @@ int32_t LightModel::show_color(uint32_t color, const Flash& flash, Outcome& outc
   if (layout_.multicolor()) {
     return tell(show_multicolor(color, flash, outcome)) ? 0 : -1;
   }
+  // A single LED shows the brightest byte as one channel does its own.
+  const uint32_t brightest = std::max({color >> 16, (color >> 8) & 0xFF, color & 0xFF});
   for (std::size_t device = 0; device < layout_.device_count; ++device) {
-    const uint32_t byte = (color >> (16 - 8 * device)) & 0xFF;
+    const uint32_t byte = layout_.single() ? brightest : (color >> (16 - 8 * device)) & 0xFF;
     // A dark LED needs no maximum.
     int32_t max = 0;
     if ((byte != 0 && !maximum(device, max, outcome)) ||

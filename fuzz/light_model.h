@@ -81,6 +81,7 @@ class LightModel {
   enum class Shown { kAsAsked, kBlinkedInstead, kFailed };
 
   int32_t show_color(uint32_t color, const Flash& flash, Outcome& outcome);
+  /// One of separate LEDs, or the single LED.
   Shown show_separate(std::size_t device, int32_t level, const Flash& flash, Outcome& outcome);
   Shown show_multicolor(uint32_t color, const Flash& flash, Outcome& outcome);
   /// A breath's first writes on `device` from its trigger on: kAsAsked when the pattern was

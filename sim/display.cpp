@@ -244,8 +244,8 @@ LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   return showing(on_time >= 1 && off_time >= 1 ? blinking(on_time, off_time) : "steady");
 }
 
-// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1:
-// the device's own delay files blink it, as the kernel's timer trigger does.
+// One of separate LEDs, or a single-color LED. Without trigger files, lit LEDs blink when both
+// delays are at least 1: the device's own delay files blink it, as the kernel's timer trigger does.
 LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& brightness_file = tree.file(led, "brightness");
   if (!number_in(brightness_file)) {
@@ -257,7 +257,7 @@ LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::st
   if (!maximum_of(mode, tree, led)) {
     return unknown_state(unknown_maximum(led, tree));
   }
-  if (mode.kind == led::LedKind::kSeparate && mode.has(led::kTriggers)) {
+  if (mode.has(led::kTriggers)) {
     return triggered_state(tree, led);
   }
   const std::optional<int32_t> on_time = number_in(tree.file(led, "delay_on"));
@@ -343,6 +343,12 @@ std::string described(const LedState& state) {
          (state.left_over ? ", delays left from an earlier blink" : "");
 }
 
+// The LEDs a line each: three separate ones, or the one single-color LED that stands for every
+// channel.
+std::size_t leds_shown(const LedMode& mode) {
+  return mode.kind == led::LedKind::kSingle ? 1 : mode.leds.size();
+}
+
 Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree) {
   // The shown columns of every LED: brightness (out of its maximum), then the files the library
   // writes. Each column is as wide as its widest value, so that the LEDs line up.
@@ -352,7 +358,7 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
   std::array<std::size_t, kColumns.size()> widths{};
   widths.fill(kValueWidth);
   std::size_t name_width = 0;
-  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+  for (std::size_t channel = 0; channel < leds_shown(mode); ++channel) {
     const char* led = mode.leds[channel];
     name_width = std::max(name_width, printable(led).size());
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
@@ -363,7 +369,7 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
     }
   }
   Light light;
-  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+  for (std::size_t channel = 0; channel < leds_shown(mode); ++channel) {
     const char* led = mode.leds[channel];
     out << "  " << std::left << std::setw(static_cast<int>(name_width) + 1) << printable(led)
         << std::right;
@@ -375,6 +381,9 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
     out << "  " << described(channel_state(mode, tree, led)) << '\n';
     print_pattern_files(out, mode, tree, led, name_width + 3);
     light.rgb[channel] = byte_of_led(mode, tree, led);
+  }
+  if (mode.kind == led::LedKind::kSingle) {
+    light.rgb.fill(light.rgb[0]);  // one color's level, shown as gray
   }
   light.state = separate_light_state(mode, tree);
   return light;

@@ -17,9 +17,15 @@ string(REPLACE "," ";" FLAGS "${FLAGS}")
 
 # What a library may hold, a row of three each: what it is, how it is found (a regular expression
 # over the stripped library's strings, or "undefined:" and a symbol the library needs), and in
-# which modes it is held: "triggers" (the mode selects triggers), "breathing" (flash mode 2
-# breathes), "reads" (it reads each LED's maximum), "never" (in no mode yet).
+# which modes it is held: "separate", "multicolor", "single" (the mode drives LEDs of that kind,
+# as a mode that discovers its LEDs drives any), "triggers" (the mode selects triggers),
+# "breathing" (flash mode 2 breathes), "reads" (it reads each LED's maximum), "never" (in no mode
+# yet).
 set(contents
+  "a separate LED's record"     "^operate G_RED_LED error$"         separate
+  "a multi_intensity path"      "(^|/)multi_intensity$"             multicolor
+  "a multicolor LED's record"   "^operate G_RGB_LED error$"         multicolor
+  "a single LED's record"       "^operate G_MONO_LED error$"        single
   "a trigger path"              "(^|/)trigger$"                     triggers
   "the trigger \"timer\""       "^timer$"                           triggers
   "a pattern path"              "(^|/)pattern$"                     breathing
@@ -53,6 +59,12 @@ if("breathing" IN_LIST FLAGS)
   set(breathing TRUE)
 endif()
 set(never FALSE)
+foreach(kind separate multicolor single)
+  set(${kind} FALSE)
+  if(KIND STREQUAL kind OR "discover" IN_LIST FLAGS)
+    set(${kind} TRUE)
+  endif()
+endforeach()
 
 set(mode "${KIND} LEDs, flags \"${FLAGS}\", max_brightness ${MAX_BRIGHTNESS}")
 set(failures "")

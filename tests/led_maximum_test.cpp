@@ -28,14 +28,17 @@ using led::level_of;
 constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
 constexpr bool kReadsMaximum = kMode.max_brightness == 0;
 constexpr bool kMulticolorMode = kMode.kind == led::LedKind::kMulticolor;
+// A multicolor or single LED: one device, with one maximum.
+constexpr bool kOneLed = kMode.kind != led::LedKind::kSeparate;
+constexpr std::size_t kLeds = kOneLed ? 1 : 3;
 
-// The LEDs of the mode with their maxima. A multicolor LED has one maximum.
+// The LEDs of the mode with their maxima.
 class LedMaximaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // As in led_modes_test: a build that discovers its LEDs finds them here, in the tree as made.
     ASSERT_EQ(turn_off(1), 0);
-    if (kMulticolorMode) {
+    if (kOneLed) {
       tree.set_max_brightness(kMode.leds[0], "248\n");
     } else {
       for (std::size_t led = 0; led < 3; ++led) {
@@ -49,10 +52,14 @@ class LedMaximaTest : public ::testing::Test {
     return std::string(kMode.leds[channel]) + "/" + attribute;
   }
 
-  /// The brightness files of separate LEDs, or the multicolor LED's intensities then brightness.
+  /// The brightness files of separate LEDs, the multicolor LED's intensities then brightness, or
+  /// the single LED's brightness.
   std::vector<std::string> shown() const {
     if (kMulticolorMode) {
       return {tree.read(file(0, "multi_intensity")), tree.read(file(0, "brightness"))};
+    }
+    if (kOneLed) {
+      return {tree.read(file(0, "brightness"))};
     }
     return {tree.read(file(0, "brightness")), tree.read(file(1, "brightness")),
             tree.read(file(2, "brightness"))};
@@ -60,15 +67,19 @@ class LedMaximaTest : public ::testing::Test {
 
   /// What 0x80FF40 shows: on separate LEDs, each byte's level on its LED (of maxima 1, 192 and 511
   /// where the library reads them); on a multicolor LED (of maximum 248 where read), the levels in
-  /// multi_index order and the maximum as brightness.
+  /// multi_index order and the maximum as brightness; on a single LED (of maximum 248 where read),
+  /// the level of the brightest byte.
   static std::vector<std::string> shown_for_0x80ff40() {
     const std::array<uint32_t, 3> bytes = {0x80, 0xFF, 0x40};
     const auto max_of = [](std::size_t channel) {
       if (!kReadsMaximum) {
         return kMode.max_brightness;
       }
-      return kMulticolorMode ? 248 : std::stoi(kSeparateMaxima[channel]);
+      return kOneLed ? 248 : std::stoi(kSeparateMaxima[channel]);
     };
+    if (kOneLed && !kMulticolorMode) {
+      return {std::to_string(level_of(0xFF, max_of(0)))};
+    }
     if (!kMulticolorMode) {
       std::vector<std::string> levels;
       for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -93,7 +104,7 @@ class LedMaximaTest : public ::testing::Test {
 TEST_F(LedMaximaTest, EachLedShowsTheLevelOfItsByteOnItsOwnRange) {
   ASSERT_EQ(turn_on(1, effect_of(0x80FF40)), 0);
   EXPECT_EQ(shown(), shown_for_0x80ff40());
-  if (kReadsMaximum && !kMulticolorMode) {  // the levels in figures, as well as by the formula
+  if (kReadsMaximum && !kOneLed) {  // the levels in figures, as well as by the formula
     const std::vector<std::string> levels = {"1", "192", "128"};
     EXPECT_EQ(shown(), levels);
   }
@@ -102,7 +113,7 @@ TEST_F(LedMaximaTest, EachLedShowsTheLevelOfItsByteOnItsOwnRange) {
 
 TEST_F(LedMaximaTest, AMaximumIsReadOnceAndKeptForTheProcess) {
   ASSERT_EQ(turn_on(1, effect_of(0x80FF40)), 0);
-  for (std::size_t led = 0; led < (kMulticolorMode ? 1 : 3); ++led) {
+  for (std::size_t led = 0; led < kLeds; ++led) {
     tree.set_max_brightness(kMode.leds[led], "7\n");
   }
   ASSERT_EQ(turn_on(1, effect_of(0x000000)), 0);
@@ -111,7 +122,7 @@ TEST_F(LedMaximaTest, AMaximumIsReadOnceAndKeptForTheProcess) {
 }
 
 TEST_F(LedMaximaTest, ADarkChannelAndATurnOffNeedNoMaximum) {
-  for (std::size_t led = 0; led < (kMulticolorMode ? 1 : 3); ++led) {
+  for (std::size_t led = 0; led < kLeds; ++led) {
     std::filesystem::remove(LedTree::path_of(file(led, "max_brightness")));
   }
   EXPECT_EQ(turn_off(1), 0);
@@ -123,7 +134,7 @@ TEST_F(LedMaximaTest, ADarkChannelAndATurnOffNeedNoMaximum) {
 // LED or after it, the writes before stay, and nothing is kept, so the next call reads again. A
 // build that fixes the maximum reads nothing.
 TEST_F(LedMaximaTest, AnUnreadableMaximumFailsItsLedAndIsReadAgainNextTime) {
-  const std::size_t failing = kMulticolorMode ? 0 : 1;  // green of three LEDs
+  const std::size_t failing = kOneLed ? 0 : 1;  // green of three LEDs
   tree.set_max_brightness(kMode.leds[failing], "none\n");
   writes.take();
   if (!kReadsMaximum) {
@@ -133,15 +144,16 @@ TEST_F(LedMaximaTest, AnUnreadableMaximumFailsItsLedAndIsReadAgainNextTime) {
     return;
   }
   EXPECT_EQ(turn_on(1, effect_of(0x80FF40)), -1);
+  const char* const operate = kMulticolorMode ? "operate G_RGB_LED error"
+                              : kOneLed       ? "operate G_MONO_LED error"
+                                              : "operate G_GREEN_LED error";
   EXPECT_EQ(log.records(),
-            (std::vector<Record>{{kError, "read max_brightness_file error"},
-                                 {kError, kMulticolorMode ? "operate G_RGB_LED error"
-                                                          : "operate G_GREEN_LED error"}}));
+            (std::vector<Record>{{kError, "read max_brightness_file error"}, {kError, operate}}));
   for (const std::string& written : writes.take()) {
     EXPECT_EQ(written.rfind(kMode.leds[0], 0), 0u) << written << " written after the failure";
-    EXPECT_FALSE(kMulticolorMode) << written << " written after the failure";
+    EXPECT_FALSE(kOneLed) << written << " written after the failure";
   }
-  tree.set_max_brightness(kMode.leds[failing], kMulticolorMode ? "248\n" : "192\n");
+  tree.set_max_brightness(kMode.leds[failing], kOneLed ? "248\n" : "192\n");
   log.clear();
   EXPECT_EQ(turn_on(1, effect_of(0x80FF40)), 0);
   EXPECT_EQ(shown(), shown_for_0x80ff40());

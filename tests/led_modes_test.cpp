@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +31,8 @@ namespace {
 
 /// One closed write: the file and what it holds afterwards. For separate LEDs "R/", "G/" and "B/"
 /// stand for the mode's red, green and blue directories; for a multicolor LED "M/" stands for its
-/// directory, and the intensities are given by `intensities`.
+/// directory, and the intensities are given by `intensities`; for a single LED "S/" stands for
+/// its directory.
 using Write = std::pair<std::string, std::string>;
 using Writes = std::vector<Write>;
 
@@ -48,6 +50,8 @@ constexpr Writing kSeparateTriggers{led::LedKind::kSeparate, true};
 constexpr Writing kMulticolor{led::LedKind::kMulticolor, true};
 constexpr Writing kSeparateBreathing{led::LedKind::kSeparate, true, true};
 constexpr Writing kMulticolorBreathing{led::LedKind::kMulticolor, true, true};
+constexpr Writing kSingle{led::LedKind::kSingle, true};
+constexpr Writing kSingleBreathing{led::LedKind::kSingle, true, true};
 
 /// Expectations keyed by the way of writing they are for.
 template <typename Expected>
@@ -87,10 +91,10 @@ std::string intensities(int red, int green, int blue) {
   return text;
 }
 
-// `file` with its placeholder resolved for this mode; a multicolor LED's one directory is each of
-// the mode's three.
+// `file` with its placeholder resolved for this mode; a multicolor or single LED's one directory
+// is each of the mode's three.
 std::string resolve(const std::string& file) {
-  const std::size_t led = std::string_view("RGBM").find(file.front());
+  const std::size_t led = std::string_view("RGBMS").find(file.front());
   if (file.size() < 2 || file[1] != '/' || led == std::string_view::npos) {
     return file;
   }
@@ -164,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
              {kMulticolor,
               {{"M/trigger", "none"},
                {"M/multi_intensity", intensities(18, 52, 86)},
-               {"M/brightness", "255"}}}}},
+               {"M/brightness", "255"}}},
+             // The brightest byte, 0x56.
+             {kSingle, {{"S/trigger", "none"}, {"S/brightness", "86"}}}}},
         RequestCase{"BlinkingWithADarkChannel",
                     [] { return turn_on(1, effect_of(0x120056, 1, 500, 250)); },
                     {{kSeparate,
@@ -195,7 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"M/brightness", "255"},
                        {"M/trigger", "timer"},
                        {"M/delay_on", "500"},
-                       {"M/delay_off", "250"}}}}},
+                       {"M/delay_off", "250"}}},
+                     {kSingle,
+                      {{"S/trigger", "none"},
+                       {"S/brightness", "86"},
+                       {"S/trigger", "timer"},
+                       {"S/delay_on", "500"},
+                       {"S/delay_off", "250"}}}}},
         RequestCase{"BlinkingBlack",
                     [] { return turn_on(2, effect_of(0x000000, 2, 100, 100)); },
                     {{kSeparate,
@@ -210,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"B/delay_off", "100"}}},
                      {kSeparateTriggers,
                       {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
-                     {kMulticolor, {{"M/brightness", "0"}}}}},
+                     {kMulticolor, {{"M/brightness", "0"}}},
+                     {kSingle, {{"S/brightness", "0"}}}}},
         RequestCase{
             "MultiColor",
             [] { return turn_on_multi(2, colors_of(0xFF8000)); },
@@ -224,14 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
              {kMulticolor,
               {{"M/trigger", "none"},
                {"M/multi_intensity", intensities(255, 128, 0)},
-               {"M/brightness", "255"}}}}},
+               {"M/brightness", "255"}}},
+             {kSingle, {{"S/trigger", "none"}, {"S/brightness", "255"}}}}},
         RequestCase{
             "TurnOff",
             [] { return turn_off(1); },
             {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
              {kSeparateTriggers,
               {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
-             {kMulticolor, {{"M/brightness", "0"}}}}},
+             {kMulticolor, {{"M/brightness", "0"}}},
+             {kSingle, {{"S/brightness", "0"}}}}},
         // After a blink a steady color selects no trigger for the channels it lights.
         RequestCase{
             "SteadyAfterABlink",
@@ -245,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
              {kMulticolor,
               {{"M/trigger", "none"},
                {"M/multi_intensity", intensities(0, 255, 0)},
-               {"M/brightness", "255"}}}},
+               {"M/brightness", "255"}}},
+             {kSingle, {{"S/trigger", "none"}, {"S/brightness", "255"}}}},
             [] { return turn_on(1, effect_of(0x00FFFF, 1, 500, 500)); }},
         // The turn-off writes no trigger, whatever the blink left in it.
         RequestCase{
@@ -254,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
             {{kSeparate, {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
              {kSeparateTriggers,
               {{"R/brightness", "0"}, {"G/brightness", "0"}, {"B/brightness", "0"}}},
-             {kMulticolor, {{"M/brightness", "0"}}}},
+             {kMulticolor, {{"M/brightness", "0"}}},
+             {kSingle, {{"S/brightness", "0"}}}},
             [] { return turn_on(2, effect_of(0x102030, 2, 50, 50)); }}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
@@ -288,6 +305,7 @@ const Record kRedFailed{kError, "operate G_RED_LED error"};
 const Record kGreenFailed{kError, "operate G_GREEN_LED error"};
 const Record kBlueFailed{kError, "operate G_BLUE_LED error"};
 const Record kRgbFailed{kError, "operate G_RGB_LED error"};
+const Record kMonoFailed{kError, "operate G_MONO_LED error"};
 const Record kMultiFailed{kError, "turn_on_multi_lights: turn_on_light failed"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
             {{kSeparate, {"R/brightness", {{kError, "write led_file error"}, kRedFailed}, {}}},
              {kSeparateTriggers,
               {"R/trigger", {{kError, "write trigger_file error"}, kRedFailed}, {}}},
-             {kMulticolor, {"M/trigger", {{kError, "write trigger_file error"}, kRgbFailed}, {}}}}},
+             {kMulticolor, {"M/trigger", {{kError, "write trigger_file error"}, kRgbFailed}, {}}},
+             {kSingle, {"S/trigger", {{kError, "write trigger_file error"}, kMonoFailed}, {}}}}},
         FaultCase{"Brightness",
                   blink_cyan,
                   {{kSeparate,
@@ -313,7 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {kMulticolor,
                     {"M/brightness",
                      {{kError, "write led_file error"}, kRgbFailed},
-                     {{"M/trigger", "none"}, {"M/multi_intensity", intensities(0, 255, 255)}}}}}},
+                     {{"M/trigger", "none"}, {"M/multi_intensity", intensities(0, 255, 255)}}}},
+                   {kSingle,
+                    {"S/brightness",
+                     {{kError, "write led_file error"}, kMonoFailed},
+                     {{"S/trigger", "none"}}}}}},
         FaultCase{"DelayOn",
                   blink_cyan,
                   {{kSeparate,
@@ -336,7 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"M/trigger", "none"},
                       {"M/multi_intensity", intensities(0, 255, 255)},
                       {"M/brightness", "255"},
-                      {"M/trigger", "timer"}}}}}},
+                      {"M/trigger", "timer"}}}},
+                   {kSingle,
+                    {"S/delay_on",
+                     {{kError, "write delay_on_file error"}, kMonoFailed},
+                     {{"S/trigger", "none"}, {"S/brightness", "255"}, {"S/trigger", "timer"}}}}}},
         FaultCase{"LastFile",
                   blink_grey,
                   {{kSeparate,
@@ -374,7 +401,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"M/multi_intensity", intensities(16, 32, 48)},
                       {"M/brightness", "255"},
                       {"M/trigger", "timer"},
-                      {"M/delay_on", "7"}}}}}},
+                      {"M/delay_on", "7"}}}},
+                   {kSingle,
+                    {"S/delay_off",
+                     {{kError, "write delay_off_file error"}, kMonoFailed},
+                     {{"S/trigger", "none"},
+                      {"S/brightness", "48"},
+                      {"S/trigger", "timer"},
+                      {"S/delay_on", "7"}}}}}},
         FaultCase{"MultiIntensity",
                   [] { return turn_on_multi(1, colors_of(0x00FF00)); },
                   {{kSeparate,
@@ -388,7 +422,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {kMulticolor,
                     {"M/multi_intensity",
                      {{kError, "write multi_intensity_file error"}, kRgbFailed, kMultiFailed},
-                     {{"M/trigger", "none"}}}}}},
+                     {{"M/trigger", "none"}}}},
+                   {kSingle,
+                    {"S/brightness",
+                     {{kError, "write led_file error"}, kMonoFailed, kMultiFailed},
+                     {{"S/trigger", "none"}}}}}},
         FaultCase{"TurnOff",
                   [] { return turn_off(2); },
                   {{kSeparate,
@@ -399,7 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"R/brightness",
                      {{kError, "write led_file error"}},
                      {{"G/brightness", "0"}, {"B/brightness", "0"}}}},
-                   {kMulticolor, {"M/brightness", {{kError, "write led_file error"}}, {}}}}}),
+                   {kMulticolor, {"M/brightness", {{kError, "write led_file error"}}, {}}},
+                   {kSingle, {"S/brightness", {{kError, "write led_file error"}}, {}}}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A FIFO without a reader in place of any file of the mode: opening it to write would wait for a
@@ -441,6 +480,29 @@ TEST_F(LedModeTest, BatteryPriorityAndRefusalsWriteNothing) {
                 {kError, "num of multiLights out of range"},
                 {kError, "turn_on_multi_lights: parameter is false, ret is %<private>"}}));
   EXPECT_TRUE(writes.take().empty());
+}
+
+// The LEDs that the mode's tree holds beside its own (a phone's camera flash beside its status LED,
+// which discovery must not take) are never written, whatever the calls, and keep their files.
+TEST_F(LedModeTest, LeavesTheOtherLedsAlone) {
+  const std::vector<std::string> others = led_mode_others(kMode);
+  std::map<std::string, std::string> untouched;
+  for (const std::string& other : others) {
+    for (const char* file : {"brightness", "trigger", "max_brightness"}) {
+      untouched[other + "/" + file] = tree.read(other + "/" + file);
+    }
+  }
+  ASSERT_EQ(turn_on(1, effect_of(0xFFFFFF, 1, 100, 100)), 0);
+  ASSERT_EQ(turn_on(1, effect_of(0x808080, 2, 3000, 2000)), 0);
+  ASSERT_EQ(turn_on_multi(1, colors_of(0x0000FF)), 0);
+  ASSERT_EQ(turn_off(1), 0);
+  for (const std::string& written : writes.take()) {
+    const std::string led = written.substr(0, written.rfind('/'));
+    EXPECT_EQ(std::find(others.begin(), others.end(), led), others.end()) << written;
+  }
+  for (const auto& [file, content] : untouched) {
+    EXPECT_EQ(tree.read(file), content) << file;
+  }
 }
 
 // ---- Flash mode 2 ---------------------------------------------------------------------------
@@ -519,21 +581,28 @@ const std::vector<RequestCase> kBreathCases = {
                   {{"M/brightness", "0"},
                    {"M/multi_intensity", intensities(18, 0, 86)},
                    {"M/trigger", "pattern"},
-                   {"M/pattern", "0 950 255 1000 255 950 0 2000"}}}}},
+                   {"M/pattern", "0 950 255 1000 255 950 0 2000"}}},
+                 {kSingleBreathing,
+                  {{"S/brightness", "0"},
+                   {"S/trigger", "pattern"},
+                   {"S/pattern", "0 950 86 1000 86 950 0 2000"}}}}},
     // On 300, the shortest breath: two ramps of 150 ms, written as 100, and no hold.
-    RequestCase{"ShortestBreath",
-                [] { return turn_on(2, effect_of(0x00FF00, 2, 300, 1)); },
-                {{kSeparateBreathing,
-                  {{"R/brightness", "0"},
-                   {"G/brightness", "0"},
-                   {"G/trigger", "pattern"},
-                   {"G/pattern", "0 100 255 100 0 1"},
-                   {"B/brightness", "0"}}},
-                 {kMulticolorBreathing,
-                  {{"M/brightness", "0"},
-                   {"M/multi_intensity", intensities(0, 255, 0)},
-                   {"M/trigger", "pattern"},
-                   {"M/pattern", "0 100 255 100 0 1"}}}}},
+    RequestCase{
+        "ShortestBreath",
+        [] { return turn_on(2, effect_of(0x00FF00, 2, 300, 1)); },
+        {{kSeparateBreathing,
+          {{"R/brightness", "0"},
+           {"G/brightness", "0"},
+           {"G/trigger", "pattern"},
+           {"G/pattern", "0 100 255 100 0 1"},
+           {"B/brightness", "0"}}},
+         {kMulticolorBreathing,
+          {{"M/brightness", "0"},
+           {"M/multi_intensity", intensities(0, 255, 0)},
+           {"M/trigger", "pattern"},
+           {"M/pattern", "0 100 255 100 0 1"}}},
+         {kSingleBreathing,
+          {{"S/brightness", "0"}, {"S/trigger", "pattern"}, {"S/pattern", "0 100 255 100 0 1"}}}}},
     // Ramps of 777 / 2 rounded down to 350, held for the 77 ms left.
     RequestCase{"LevelOneBlinks",
                 [] { return turn_on(1, effect_of(0x01FF80, 2, 777, 500)); },
@@ -553,7 +622,12 @@ const std::vector<RequestCase> kBreathCases = {
                   {{"M/brightness", "0"},
                    {"M/multi_intensity", intensities(1, 255, 128)},
                    {"M/trigger", "pattern"},
-                   {"M/pattern", "0 300 255 77 255 300 0 500"}}}}},
+                   {"M/pattern", "0 300 255 77 255 300 0 500"}}},
+                 // The brightest byte's level breathes.
+                 {kSingleBreathing,
+                  {{"S/brightness", "0"},
+                   {"S/trigger", "pattern"},
+                   {"S/pattern", "0 300 255 77 255 300 0 500"}}}}},
     // Any later request ends the breath as it ends a blink.
     RequestCase{"SteadyAfterABreath",
                 [] { return turn_on(1, effect_of(0x00FF00)); },
@@ -565,8 +639,36 @@ const std::vector<RequestCase> kBreathCases = {
                  {kMulticolorBreathing,
                   {{"M/trigger", "none"},
                    {"M/multi_intensity", intensities(0, 255, 0)},
-                   {"M/brightness", "255"}}}},
+                   {"M/brightness", "255"}}},
+                 {kSingleBreathing, {{"S/trigger", "none"}, {"S/brightness", "255"}}}},
                 [] { return turn_on(1, effect_of(0x00FFFF, 2, 1000, 1000)); }},
+    // No byte above 1: separate LEDs and a single LED, at level 1, blink; a multicolor LED
+    // breathes at its maximum, the hue in its intensities.
+    RequestCase{"DimColor",
+                [] { return turn_on(1, effect_of(0x010001, 2, 3000, 2000)); },
+                {{kSeparateBreathing,
+                  {{"R/trigger", "none"},
+                   {"R/brightness", "1"},
+                   {"R/trigger", "timer"},
+                   {"R/delay_on", "3000"},
+                   {"R/delay_off", "2000"},
+                   {"G/brightness", "0"},
+                   {"B/trigger", "none"},
+                   {"B/brightness", "1"},
+                   {"B/trigger", "timer"},
+                   {"B/delay_on", "3000"},
+                   {"B/delay_off", "2000"}}},
+                 {kMulticolorBreathing,
+                  {{"M/brightness", "0"},
+                   {"M/multi_intensity", intensities(1, 0, 1)},
+                   {"M/trigger", "pattern"},
+                   {"M/pattern", "0 950 255 1000 255 950 0 2000"}}},
+                 {kSingleBreathing,
+                  {{"S/trigger", "none"},
+                   {"S/brightness", "1"},
+                   {"S/trigger", "timer"},
+                   {"S/delay_on", "3000"},
+                   {"S/delay_off", "2000"}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Breaths, RequestWritesTest,
@@ -587,7 +689,9 @@ const std::vector<FaultCase> kBreathFaultCases = {
                {kMulticolorBreathing,
                 {"M/multi_intensity",
                  {{kError, "write multi_intensity_file error"}, kRgbFailed},
-                 {{"M/brightness", "0"}}}}}},
+                 {{"M/brightness", "0"}}}},
+               {kSingleBreathing,
+                {"S/brightness", {{kError, "write led_file error"}, kMonoFailed}, {}}}}},
     FaultCase{"Trigger",
               breathe_cyan,
               {{kSeparateBreathing,
@@ -597,7 +701,11 @@ const std::vector<FaultCase> kBreathFaultCases = {
                {kMulticolorBreathing,
                 {"M/trigger",
                  {{kError, "write trigger_file error"}, kRgbFailed},
-                 {{"M/brightness", "0"}, {"M/multi_intensity", intensities(0, 255, 255)}}}}}},
+                 {{"M/brightness", "0"}, {"M/multi_intensity", intensities(0, 255, 255)}}}},
+               {kSingleBreathing,
+                {"S/trigger",
+                 {{kError, "write trigger_file error"}, kMonoFailed},
+                 {{"S/brightness", "0"}}}}}},
     FaultCase{"Pattern",
               breathe_cyan,
               {{kSeparateBreathing,
@@ -614,7 +722,11 @@ const std::vector<FaultCase> kBreathFaultCases = {
                  {{kError, "write pattern_file error"}, kRgbFailed},
                  {{"M/brightness", "0"},
                   {"M/multi_intensity", intensities(0, 255, 255)},
-                  {"M/trigger", "pattern"}}}}}},
+                  {"M/trigger", "pattern"}}}},
+               {kSingleBreathing,
+                {"S/pattern",
+                 {{kError, "write pattern_file error"}, kMonoFailed},
+                 {{"S/brightness", "0"}, {"S/trigger", "pattern"}}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Breaths, FaultWritesTest,
@@ -634,7 +746,7 @@ struct CallOutcome {
 
 struct MissingTriggerCase {
   const char* name;
-  /// What each LED's trigger file lists, red to blue; a multicolor LED's is the first.
+  /// What each LED's trigger file lists, red to blue; a multicolor or single LED's is the first.
   std::array<const char*, 3> lists;
   int32_t status;
   ByWriting<CallOutcome> outcomes;
@@ -646,7 +758,7 @@ class MissingTriggerTest : public LedModeTest,
   void SetUp() override {
     LedModeTest::SetUp();
     led::set_write_refusal(refused_by_trigger_list);
-    const std::size_t leds = kMode.kind == led::LedKind::kMulticolor ? 1 : kMode.leds.size();
+    const std::size_t leds = kMode.kind == led::LedKind::kSeparate ? kMode.leds.size() : 1;
     for (std::size_t led = 0; led < leds; ++led) {
       std::string error;
       ASSERT_TRUE(rewrite_led_file(LedTree::path_of(std::string(kMode.leds[led]) + "/trigger"),
@@ -700,7 +812,15 @@ const std::vector<MissingTriggerCase> kMissingTriggerCases = {
                            {"B/trigger", "timer"},
                            {"B/delay_on", "3000"},
                            {"B/delay_off", "2000"}}}},
-                        {kMulticolorBreathing, {{kNoPatternTrigger}, kMulticolorBlinkInstead}}}},
+                        {kMulticolorBreathing, {{kNoPatternTrigger}, kMulticolorBlinkInstead}},
+                        {kSingleBreathing,
+                         {{kNoPatternTrigger},
+                          {{"S/brightness", "0"},
+                           {"S/trigger", "none"},
+                           {"S/brightness", "86"},
+                           {"S/trigger", "timer"},
+                           {"S/delay_on", "3000"},
+                           {"S/delay_off", "2000"}}}}}},
     // Decided per LED: the others breathe.
     MissingTriggerCase{"OnTheGreenLed",
                        {"[none] timer pattern\n", "none [timer] heartbeat\n", "none"},
@@ -725,7 +845,12 @@ const std::vector<MissingTriggerCase> kMissingTriggerCases = {
                           {{"M/brightness", "0"},
                            {"M/multi_intensity", intensities(18, 52, 86)},
                            {"M/trigger", "pattern"},
-                           {"M/pattern", "0 950 255 1000 255 950 0 2000"}}}}}},
+                           {"M/pattern", "0 950 255 1000 255 950 0 2000"}}}},
+                        {kSingleBreathing,
+                         {{},
+                          {{"S/brightness", "0"},
+                           {"S/trigger", "pattern"},
+                           {"S/pattern", "0 950 86 1000 86 950 0 2000"}}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MissingTriggerTest,

@@ -31,9 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const LedMode& kMode = led_mode_named(QORLIGHT_LED_MODE_NAME);
-constexpr bool kMulticolor = kMode.kind == led::LedKind::kMulticolor;
 
-// The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
+// The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor or single LED's
+// for all.
 std::string led_of(std::size_t channel) { return kMode.leds[channel]; }
 
 // The multi_intensity of the levels `red`, `green` and `blue`: in the mode's multi_index order.
@@ -64,6 +64,19 @@ struct RequestCase {
   std::function<int32_t()> request;
   Outcome separate;
   Outcome multicolor;
+  Outcome single;
+
+  const Outcome& of_mode() const {
+    switch (kMode.kind) {
+      case led::LedKind::kMulticolor:
+        return multicolor;
+      case led::LedKind::kSingle:
+        return single;
+      case led::LedKind::kSeparate:
+        break;
+    }
+    return separate;
+  }
 };
 
 void PrintTo(const RequestCase& request, std::ostream* out) { *out << request.name; }
@@ -109,7 +122,7 @@ class LedsWithoutTriggersTest : public ::testing::TestWithParam<RequestCase> {
 };
 
 TEST_P(LedsWithoutTriggersTest, WritesNoTriggerAndABlinkFailsAtItsDelayFile) {
-  const Outcome& expected = kMulticolor ? GetParam().multicolor : GetParam().separate;
+  const Outcome& expected = GetParam().of_mode();
   run_as_tree_user([&] {
     WriteRecorder writes(tree);
     LogCapture log;
@@ -141,6 +154,7 @@ std::vector<Write> brightness_of_each(const std::vector<const char*>& levels) {
 
 const Record kDelayOnFailed{kError, "write delay_on_file error"};
 
+// A single LED shows the level of the brightest byte.
 INSTANTIATE_TEST_SUITE_P(
     Requests, LedsWithoutTriggersTest,
     ::testing::Values(RequestCase{"Steady",
@@ -149,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {0,
                                    {},
                                    {{led_of(0) + "/multi_intensity", intensities(18, 52, 86)},
-                                    {led_of(0) + "/brightness", "255"}}}},
+                                    {led_of(0) + "/brightness", "255"}}},
+                                  {0, {}, brightness_of_each({"86"})}},
                       RequestCase{"Blinking",
                                   [] { return turn_on(1, effect_of(0x120056, 1, 500, 250)); },
                                   {-1,
@@ -158,15 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   {-1,
                                    {kDelayOnFailed, {kError, "operate G_RGB_LED error"}},
                                    {{led_of(0) + "/multi_intensity", intensities(18, 0, 86)},
-                                    {led_of(0) + "/brightness", "255"}}}},
+                                    {led_of(0) + "/brightness", "255"}}},
+                                  {-1,
+                                   {kDelayOnFailed, {kError, "operate G_MONO_LED error"}},
+                                   brightness_of_each({"86"})}},
                       RequestCase{"BlinkingBlack",
                                   [] { return turn_on(2, effect_of(0x000000, 1, 100, 100)); },
                                   {0, {}, brightness_of_each({"0", "0", "0"})},
-                                  {0, {}, {{led_of(0) + "/brightness", "0"}}}},
+                                  {0, {}, {{led_of(0) + "/brightness", "0"}}},
+                                  {0, {}, brightness_of_each({"0"})}},
                       RequestCase{"TurnOff",
                                   [] { return turn_off(1); },
                                   {0, {}, brightness_of_each({"0", "0", "0"})},
-                                  {0, {}, {{led_of(0) + "/brightness", "0"}}}}),
+                                  {0, {}, {{led_of(0) + "/brightness", "0"}}},
+                                  {0, {}, brightness_of_each({"0"})}}),
     [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "led_tree/led_tree.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "led_tree/led_file_ops.h"
 #include "led_tree/led_modes.h"
+#include "led_tree/trigger_list.h"
 
 namespace qorlight::testing {
 namespace fs = std::filesystem;
@@ -23,12 +25,27 @@ void succeed_or_throw(bool succeeded, const std::string& error) {
   }
 }
 
-// A multicolor LED's multi_index by name; none for separate LEDs.
-std::map<std::string, std::string> multi_index_of(const LedMode& mode) {
-  if (mode.kind != led::LedKind::kMulticolor) {
-    return {};
+std::string led_of(const std::string& file) { return fs::path(file).parent_path().string(); }
+
+// The files of `mode` beside those the library writes, by name: a multicolor LED's multi_index,
+// and the other LEDs' files.
+std::map<std::string, std::string> read_only_of(const LedMode& mode) {
+  std::map<std::string, std::string> files;
+  if (mode.kind == led::LedKind::kMulticolor) {
+    files.emplace(std::string(mode.leds[0]) + "/multi_index", led_mode_multi_index(mode));
   }
-  return {{std::string(mode.leds[0]) + "/multi_index", led_mode_multi_index(mode)}};
+  for (const std::string& other : led_mode_others(mode)) {
+    files.emplace(other + "/brightness", "0");
+    files.emplace(other + "/trigger", kIdleTriggerList);
+    files.emplace(other + "/max_brightness", "255\n");
+  }
+  return files;
+}
+
+// A single-color LED's trigger file; empty for the other kinds.
+std::string idle_trigger_of(const LedMode& mode) {
+  return mode.kind == led::LedKind::kSingle ? std::string(mode.leds[0]) + "/trigger"
+                                            : std::string();
 }
 
 }  // namespace
@@ -67,18 +84,19 @@ fs::path tmpfs_directory() {
 }
 
 LedTree::LedTree(const fs::path& parent)
-    : LedTree(std::vector<std::string>(file_names().begin(), file_names().end()), {}, parent) {}
+    : LedTree(std::vector<std::string>(file_names().begin(), file_names().end()), {}, {}, parent) {}
 
 LedTree::LedTree(const LedMode& mode, const fs::path& parent)
-    : LedTree(led_mode_files(mode), multi_index_of(mode), parent) {}
+    : LedTree(led_mode_files(mode), read_only_of(mode), idle_trigger_of(mode), parent) {}
 
 LedTree::LedTree(std::vector<std::string> files, std::map<std::string, std::string> read_only,
-                 const fs::path& parent)
+                 std::string idle_trigger, const fs::path& parent)
     : files_(std::move(files)),
       read_only_(std::move(read_only)),
+      idle_trigger_(std::move(idle_trigger)),
       previous_directory_(fs::current_path()) {
   for (const std::string& name : files_) {
-    read_only_.emplace(fs::path(name).parent_path().string() + "/max_brightness", "255\n");
+    read_only_.emplace(led_of(name) + "/max_brightness", "255\n");
   }
   std::string pattern = (parent / "qorlight-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -101,11 +119,29 @@ void LedTree::reset(const std::string& content) {
     const fs::path path = root_ / path_of(name);
     fs::create_directories(path.parent_path());
     std::string error;
-    succeed_or_throw(create_led_file(path_of(name), content, error), error);
+    succeed_or_throw(
+        create_led_file(path_of(name),
+                        name == idle_trigger_ ? std::string(kIdleTriggerList) : content, error),
+        error);
   }
   for (const auto& file : read_only_) {
     restore_read_only(file.first);
   }
+}
+
+std::vector<std::string> LedTree::leds() const {
+  std::vector<std::string> leds;
+  const auto add = [&leds](const std::string& file) {
+    const std::string led = led_of(file);
+    if (std::find(leds.begin(), leds.end(), led) == leds.end()) {
+      leds.push_back(led);
+    }
+  };
+  std::for_each(files_.begin(), files_.end(), add);
+  for (const auto& file : read_only_) {
+    add(file.first);
+  }
+  return leds;
 }
 
 void LedTree::set_max_brightness(const std::string& led, const std::string& content) {
@@ -116,6 +152,7 @@ void LedTree::set_max_brightness(const std::string& led, const std::string& cont
 
 void LedTree::restore_read_only(const std::string& name) {
   const std::string path = path_of(name);
+  fs::create_directories((root_ / path).parent_path());
   fs::remove(root_ / path);
   std::string error;
   succeed_or_throw(create_led_file(path, read_only_.at(name), error), error);

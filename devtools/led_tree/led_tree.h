@@ -3,7 +3,8 @@
 // one LED mode (by default red, green and blue with their brightness, delay_on and delay_off
 // files), in a fresh directory that becomes the working directory for the tree's lifetime.
 // Beside them stand the files the library only reads, as the kernel shows them: each LED's
-// max_brightness and a multicolor LED's multi_index.
+// max_brightness and a multicolor LED's multi_index; and the LEDs that a mode's trees hold beside
+// its own (`led_mode_others`), which the library leaves alone.
 #ifndef QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H
 #define QORLIGHT_DEVTOOLS_LED_TREE_LED_TREE_H
 
@@ -33,16 +34,20 @@ class LedTree {
   /// std::filesystem::filesystem_error on failure.
   explicit LedTree(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
 
-  /// As above, with the files of `mode` (`led_mode_files`) instead of the default files, and a
-  /// multicolor LED's multi_index (`led_mode_multi_index`).
+  /// As above, with the files of `mode` (`led_mode_files`) instead of the default files, a
+  /// multicolor LED's multi_index (`led_mode_multi_index`), and each of the mode's other LEDs
+  /// with its brightness ("0"), trigger (`kIdleTriggerList`) and max_brightness. A single-color
+  /// LED's trigger holds `kIdleTriggerList` too, as discovery takes only an LED that no trigger
+  /// holds.
   explicit LedTree(const LedMode& mode,
                    const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~LedTree();
   LedTree(const LedTree&) = delete;
   LedTree& operator=(const LedTree&) = delete;
 
-  /// Gives every file the content `content` again and undoes every fault; the files the library
-  /// only reads get theirs again (every LED directory's max_brightness its maximum).
+  /// Gives every file the content `content` again, but a single-color LED's trigger, which gets
+  /// `kIdleTriggerList`, and undoes every fault; the files the library only reads, and the other
+  /// LEDs', get theirs again (every LED directory's max_brightness its maximum).
   void reset(const std::string& content = kUntouched);
 
   /// Gives the LED directory `led` ("red", "rgb:status") the max_brightness file content
@@ -60,8 +65,12 @@ class LedTree {
   /// Every file's content by name.
   std::map<std::string, std::string> contents() const;
 
-  /// The tree's files, as the constructor was given them: none that the library only reads.
+  /// The tree's files, as the constructor was given them: none that the library only reads, nor
+  /// the other LEDs'.
   const std::vector<std::string>& files() const { return files_; }
+
+  /// Every LED directory of the tree ("red", "white:flash"), the other LEDs' included, each once.
+  std::vector<std::string> leds() const;
 
   /// Every default file name mapped to `content`, to compare with `contents()`.
   static std::map<std::string, std::string> uniform_contents(const std::string& content);
@@ -72,17 +81,19 @@ class LedTree {
   const std::filesystem::path& root() const { return root_; }
 
  private:
-  /// The tree of `files`, and of `read_only` (contents by name) beside them.
+  /// The tree of `files`, and of `read_only` (contents by name) beside them; `idle_trigger` is a
+  /// single-color LED's trigger file among `files`, or empty.
   LedTree(std::vector<std::string> files, std::map<std::string, std::string> read_only,
-          const std::filesystem::path& parent);
+          std::string idle_trigger, const std::filesystem::path& parent);
 
   /// Makes the file `name` of `read_only_` anew with its content.
   void restore_read_only(const std::string& name);
 
   std::vector<std::string> files_;
-  // The files the library only reads, by name ("red/max_brightness"): out of files(), restored
-  // at every reset.
+  // The files the library only reads, and the other LEDs', by name ("red/max_brightness"): out of
+  // files(), restored at every reset.
   std::map<std::string, std::string> read_only_;
+  std::string idle_trigger_;
   std::filesystem::path previous_directory_;
   std::filesystem::path root_;
 };

@@ -13,6 +13,10 @@
 
 namespace qorlight::testing {
 
+/// The list that a trigger file of a kernel with the timer and pattern triggers shows for an LED
+/// that no trigger holds.
+inline constexpr std::string_view kIdleTriggerList = "[none] timer pattern\n";
+
 /// Whether `content` is in the list form: one of its words, separated by spaces (and a line end
 /// at the end), is in brackets.
 bool is_trigger_list(std::string_view content);

@@ -514,5 +514,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "2147483647)\n",
                   &kMulticolor}));
 
+// A single-color LED: one line, its level out of its own maximum shown as gray, and its trigger
+// deciding as with separate LEDs.
+struct SingleLedCase {
+  LedTreeSnapshot tree;
+  const char* shown;  ///< everything printed
+};
+
+class SingleLedTest : public ::testing::TestWithParam<SingleLedCase> {};
+
+TEST_P(SingleLedTest, ShowsItsOneLineAndItsLevelAsGray) {
+  EXPECT_EQ(shown(testing::led_mode_named("single"), GetParam().tree, false), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, SingleLedTest,
+    ::testing::Values(
+        SingleLedCase{tree_of({channel("white:status", "128")}),
+                      "  white:status  brightness 128/255  delay_on 0       delay_off 0       "
+                      "trigger none    steady\n"
+                      "  light  #808080  steady\n"},
+        SingleLedCase{
+            tree_of({channel("white:status", "2048", "0", "0", "none", "4095\n")}),
+            "  white:status  brightness 2048/4095  delay_on 0       delay_off 0       trigger none "
+            "   steady\n"
+            "  light  #808080  steady\n"},
+        // The timer at brightness 0 blinks it at its maximum, as the kernel's does.
+        SingleLedCase{tree_of({channel("white:status", "0", "500", "500", "timer", "1\n")}),
+                      "  white:status  brightness 0/1     delay_on 500     delay_off 500     "
+                      "trigger timer   blinking 500 ms on, 500 ms off\n"
+                      "  light  #FFFFFF  blinking 500 ms on, 500 ms off\n"},
+        SingleLedCase{tree_of({channel("white:status", "255", "500", "500", "none")}),
+                      "  white:status  brightness 255/255  delay_on 500     delay_off 500     "
+                      "trigger none    steady, delays left from an earlier blink\n"
+                      "  light  #FFFFFF  steady (delay files hold an earlier blink's times, which "
+                      "the trigger none ignores)\n"},
+        SingleLedCase{tree_of({channel("white:status", "0", "0", "0", "[none] timer\n")}),
+                      "  white:status  brightness 0/255   delay_on 0       delay_off 0       "
+                      "trigger [none]  off\n"
+                      "  light  #000000  off\n"}));
+
 }  // namespace
 }  // namespace qorlight::sim

@@ -5,6 +5,8 @@
 # the -dbg packages; the runtime library with its SONAME, symbols file and ldconfig trigger, and
 # for a mode that selects LED triggers the modules-load.d entry that loads their modules: the timer
 # trigger's, and the pattern trigger's too where the mode BREATHES.
+# Each description names the LED mode (LED_MODE_TITLE) and, in a fixed build, its LED class devices
+# (LED_MODE_DEVICES, separated by ",").
 
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -136,6 +138,17 @@ check_field(${runtime} Section "^libs$")
 # One build is for one board: the description names the LED mode and devices of this build.
 check_field(${runtime} Description "This build \\(LED mode: ${LED_MODE_TITLE}\\)[ \n]+drives[ \n]+the")
 check_field(libqorlight-dev Description "This build \\(LED mode: ${LED_MODE_TITLE}\\)[ \n]+drives[ \n]+the")
+string(REPLACE "," ";" devices "${LED_MODE_DEVICES}")
+foreach(package ${runtime} libqorlight-dev)
+  find_package_file(${package})
+  run(dpkg-deb -f "${deb}" Description)
+  foreach(device IN LISTS devices)
+    string(FIND "${output}" "${device}" at)
+    if(at EQUAL -1)
+      fail("${package}: its description does not name the LED class device ${device}:\n${output}")
+    endif()
+  endforeach()
+endforeach()
 check_field(${runtime} Depends "^libzelog, .*libc6 .*libstdc\\+\\+6")
 
 file(GLOB headers RELATIVE "${HEADERS}" "${HEADERS}/*.h")

@@ -12,10 +12,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "led_tree/led_file_ops.h"
 #include "led_tree/led_modes.h"
+#include "led_tree/trigger_list.h"
 #include "scenarios.h"
 
 namespace qorlight::bench {
@@ -104,17 +106,23 @@ struct CountCase {
   const char* scenario;
   const char* writer;
   /// By the mode's way of writing (led_kind.h): separate LEDs without and with triggers, a
-  /// multicolor LED; each of the last two where flash mode 2 blinks, then where it breathes.
+  /// multicolor LED, a single LED; each of the last three where flash mode 2 blinks, then where it
+  /// breathes.
   std::size_t separate;
   std::size_t separate_triggers;
   std::size_t multicolor;
+  std::size_t single;
   std::size_t separate_breathing;
   std::size_t multicolor_breathing;
+  std::size_t single_breathing;
 
   std::size_t of_mode() const {
     const bool breathing = kMode.has(led::kBreathing);
     if (kMode.kind == led::LedKind::kMulticolor) {
       return breathing ? multicolor_breathing : multicolor;
+    }
+    if (kMode.kind == led::LedKind::kSingle) {
+      return breathing ? single_breathing : single;
     }
     if (!kMode.has(led::kTriggers)) {
       return separate;
@@ -149,11 +157,26 @@ TEST_P(SystemCallCountTest, MakesExactlyTheOpenWriteCloseOfEachFile) {
   EXPECT_EQ(found->second, floor_calls(scenario->writes));
 }
 
+// Whether the name of the LED class device `device` ends in a function of an indicator's, as
+// "red:status" does and the sibling LEDs' "status-led:red" does not.
+bool has_indicator_function(const std::string& device) {
+  const std::string function = device.substr(device.rfind(':') + 1);
+  return function == "status" || function == "indicator" || function == "charging";
+}
+
+// The newline that ends `content`, as strace shows it escaped.
+std::string traced(std::string_view content) {
+  content.remove_suffix(1);
+  return std::string(content) + "\\n";
+}
+
 // What a build that discovers its LEDs reads first in the process's first call that writes: the
 // listing of the LED class directory (its open, the read of its entries, the read of its end and
-// its close), then the multi_index of each device, in the order of their names: every device of
-// the mode's tree has a function that qualifies. Only a multicolor LED has the file. Last, for the
-// LEDs it picked, in channel order, whether each has a trigger file.
+// its close), then the multi_index of each device of the mode: of those whose name ends in an
+// indicator's function in the order of their names, of sibling LEDs in channel order (looked at
+// only as no such function gives three). Only a multicolor LED has the file. Then, for a single
+// LED, its trigger, whole; for the LEDs of an RGB indicator, in channel order, whether each has a
+// trigger file. The other LEDs of the tree, whose functions are no indicator's, are not read.
 Calls discovery_reads() {
   if (!kMode.has(led::kDiscover)) {
     return {};
@@ -161,15 +184,21 @@ Calls discovery_reads() {
   Calls calls = {"openat " + std::string(testing::kLedDirectory), "getdents64", "getdents64",
                  "close"};
   std::vector<std::string> devices(kMode.leds.begin(), kMode.leds.end());
-  std::sort(devices.begin(), devices.end());
+  if (has_indicator_function(devices.front())) {
+    std::sort(devices.begin(), devices.end());
+  }
   devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
   for (const std::string& device : devices) {
     calls.push_back("openat " + testing::led_path(device + "/multi_index"));
     if (kMode.kind == led::LedKind::kMulticolor) {
-      std::string content = testing::led_mode_multi_index(kMode);
-      content.pop_back();  // the newline, which strace shows escaped
-      calls.insert(calls.end(), {"read " + content + "\\n", "read", "close"});
+      calls.insert(calls.end(),
+                   {"read " + traced(testing::led_mode_multi_index(kMode)), "read", "close"});
     }
+  }
+  if (kMode.kind == led::LedKind::kSingle) {
+    calls.insert(calls.end(), {"openat " + testing::led_path(devices.front() + "/trigger"),
+                               "read " + traced(testing::kIdleTriggerList), "read", "close"});
+    return calls;
   }
   const std::size_t picked = kMode.kind == led::LedKind::kMulticolor ? 1 : kMode.leds.size();
   for (std::size_t device = 0; device < picked; ++device) {
@@ -225,21 +254,21 @@ TEST(FirstCallTest, ReadsEachLedsMaximumOnceBeforeItsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, SystemCallCountTest,
-    ::testing::Values(CountCase{"turn_on_steady", "library", 9, 18, 9, 18, 9},
-                      CountCase{"turn_on_steady", "floor", 9, 18, 9, 18, 9},
-                      CountCase{"turn_on_blinking", "library", 27, 45, 18, 45, 18},
-                      CountCase{"turn_on_blinking", "floor", 27, 45, 18, 45, 18},
+    ::testing::Values(CountCase{"turn_on_steady", "library", 9, 18, 9, 6, 18, 9, 6},
+                      CountCase{"turn_on_steady", "floor", 9, 18, 9, 6, 18, 9, 6},
+                      CountCase{"turn_on_blinking", "library", 27, 45, 18, 15, 45, 18, 15},
+                      CountCase{"turn_on_blinking", "floor", 27, 45, 18, 15, 45, 18, 15},
                       // A breath: brightness, trigger and pattern per LED; multicolor with its
                       // intensities. Where mode 2 blinks, the blink's.
-                      CountCase{"turn_on_breathing", "library", 27, 45, 18, 27, 12},
-                      CountCase{"turn_on_breathing", "floor", 27, 45, 18, 27, 12},
-                      CountCase{"turn_on_multi", "library", 9, 18, 9, 18, 9},
-                      CountCase{"turn_on_multi", "floor", 9, 18, 9, 18, 9},
-                      CountCase{"turn_off", "library", 9, 9, 3, 9, 3},
-                      CountCase{"turn_off", "floor", 9, 9, 3, 9, 3},
+                      CountCase{"turn_on_breathing", "library", 27, 45, 18, 15, 27, 12, 9},
+                      CountCase{"turn_on_breathing", "floor", 27, 45, 18, 15, 27, 12, 9},
+                      CountCase{"turn_on_multi", "library", 9, 18, 9, 6, 18, 9, 6},
+                      CountCase{"turn_on_multi", "floor", 9, 18, 9, 6, 18, 9, 6},
+                      CountCase{"turn_off", "library", 9, 9, 3, 3, 9, 3, 3},
+                      CountCase{"turn_off", "floor", 9, 9, 3, 3, 9, 3, 3},
                       // No system call at all: no LED file, and the log's echo is off.
-                      CountCase{"get_info", "library", 0, 0, 0, 0, 0},
-                      CountCase{"turn_on_refused", "library", 0, 0, 0, 0, 0}),
+                      CountCase{"get_info", "library", 0, 0, 0, 0, 0, 0, 0},
+                      CountCase{"turn_on_refused", "library", 0, 0, 0, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<CountCase>& info) {
       return std::string(info.param.scenario) + "_" + info.param.writer;
     });

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <set>
 #include <system_error>
 
 namespace qorlight::testing {
@@ -18,11 +17,7 @@ WriteRecorder::WriteRecorder() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
 }
 
 WriteRecorder::WriteRecorder(const LedTree& tree) : WriteRecorder() {
-  std::set<std::string> devices;
-  for (const std::string& file : tree.files()) {
-    devices.insert(file.substr(0, file.find('/')));
-  }
-  for (const std::string& device : devices) {
+  for (const std::string& device : tree.leds()) {
     watch((tree.root() / LedTree::path_of(device)).string(), device);
   }
 }

@@ -14,7 +14,7 @@ namespace qorlight::testing {
 
 class WriteRecorder {
  public:
-  /// Watches the device directories of `tree`'s files as they are now.
+  /// Watches every LED directory of `tree` (`LedTree::leds`) as it is now.
   explicit WriteRecorder(const LedTree& tree);
   /// Watches every LED class device directory in `class_dir` as it is now; throws
   /// std::system_error when one cannot be watched.

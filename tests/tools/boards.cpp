@@ -569,8 +569,8 @@ const std::vector<Board>& boards() {
        {"    trigger: \"none\", timer not offered, pattern not offered",
         "warning: {dir}/red:status/trigger: the timer trigger is not offered, so blinking "
         "requests fail: load its module ledtrig-timer (modprobe ledtrig-timer, or a "
-        "modules-load.d entry; the packages of the discover, trigger-aware and multicolor builds "
-        "install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)",
+        "modules-load.d entry; the packages of the discover, trigger-aware, multicolor and "
+        "single builds install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)",
         std::string("warning: {dir}/red:status/trigger") + kNoPatternTrigger},
        {"\"timer\": false, \"pattern\": false", "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=255\"]"}},
 

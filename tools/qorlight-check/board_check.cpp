@@ -55,7 +55,7 @@ struct SelectedTrigger {
 };
 constexpr std::array<SelectedTrigger, 2> kSelectedTriggers = {{
     {"timer", "ledtrig-timer", "blinking requests fail",
-     "the discover, trigger-aware and multicolor builds", false},
+     "the discover, trigger-aware, multicolor and single builds", false},
     {"pattern", "ledtrig-pattern",
      "a breathing build (-DQORLIGHT_LED_BREATHING=ON) blinks its breathing requests (flash mode "
      "2) instead",

@@ -17,7 +17,6 @@
 #include "light/led/led_maximum.h"
 #include "light/led/led_variant.h"
 #include "light/led/led_writers.h"
-#include "light/led/single_led.h"
 #include "log/log.h"
 #include "qorlight/status.h"
 
@@ -167,7 +166,7 @@ int32_t set_brightness_and_delay(uint32_t color, const Flash& flash) {
     case LedKind::kMulticolor:
       return show_on_leds(leds->multicolor, color, flash);
     case LedKind::kSingle:
-      return show_on_single_led(leds->single, color, flash);
+      return show_on_leds(leds->single, color, flash);
   }
   return kStatusFailure;
 }
@@ -183,7 +182,7 @@ int32_t turn_off_leds() {
     case LedKind::kMulticolor:
       return darken_leds(leds->multicolor);
     case LedKind::kSingle:
-      return darken_single_led(leds->single);
+      return darken_leds(leds->single);
   }
   return kStatusFailure;
 }

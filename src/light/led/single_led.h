@@ -2,10 +2,11 @@
 // Driving one LED class device of one color, as a phone whose only notification LED is white has
 // it: a color shows at the level of its brightest byte, so that any light is seen, with the writes
 // of one channel of separate LEDs (separate_leds.h). As the other writers, these are templates on
-// the LED's table: the one discovery found (discovered_leds.cpp).
+// the LED's table: the build's own, a table of constants (led_files.h, fixed_leds.cpp), or the one
+// discovery found (discovered_leds.cpp).
 //
 // A table `Led` has what the one-channel write of separate_leds.h takes, for one LED at index 0:
-//   kKind             (static constexpr LedKind) kSingle
+//   kKind             (static constexpr LedKind) kSingle, by which led_writers.h picks these
 //   kSelectsTriggers  (static constexpr bool) whether the lit LED gets its kernel trigger, "none"
 //                     and "timer", as separate LEDs that select triggers do
 //   kMaxBrightness    (static constexpr int32_t) the LED's maximum, or 0 where it is read
