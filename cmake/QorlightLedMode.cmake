@@ -667,10 +667,10 @@ qorlight_led_mode(ROW NAME discover_single TITLE "discover, finding a single-col
 get_property(QORLIGHT_LED_MODES GLOBAL PROPERTY QORLIGHT_LED_MODES)
 
 # Writes the table to `file` for the scripts (the CI stages, the kernel VM runner): a line per
-# mode, its fields separated by tabs: the name, the title, the kind (separate or multicolor), the
-# flags joined by "," ("triggers,discover"; "-" for none), the seed corpus directories under
-# fuzz/corpus joined by "," (qorlight_led_mode_seeds), then each -D setting that makes it a
-# build's own mode.
+# mode, its fields separated by tabs: the name, the title, the kind (separate, multicolor or
+# single), the flags joined by "," ("triggers,discover"; "-" for none), the seed corpus
+# directories under fuzz/corpus joined by "," (qorlight_led_mode_seeds), then each -D setting
+# that makes it a build's own mode.
 function(qorlight_write_led_modes file)
   set(text "")
   foreach(mode IN LISTS QORLIGHT_LED_MODES)

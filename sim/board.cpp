@@ -98,8 +98,10 @@ std::optional<LedMode> Board::indicator() const {
   }
   LedMode mode = kSimMode;
   mode.kind = kind_;
+  // Separate LEDs are one device a channel; a multicolor or single-color LED is its one device
+  // for every channel.
   for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
-    mode.leds.at(channel) = driven_.at(kind_ == led::LedKind::kMulticolor ? 0 : channel).c_str();
+    mode.leds.at(channel) = driven_.at(kind_ == led::LedKind::kSeparate ? channel : 0).c_str();
   }
   mode.multi_index = multi_index_;
   return mode;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "max_brightness.h"
+#include "pattern_trigger.h"
 #include "printable.h"
 #include "qorlight/status.h"
 
@@ -24,6 +25,8 @@ constexpr std::size_t kValueWidth = 6;
 // The most of a content shown: more than any value the library writes (11 characters), so that a
 // stray long content still shows, cut.
 constexpr std::size_t kContentShown = 32;
+// The most of a pattern shown: more than the library's longest (eight numbers, 55 characters).
+constexpr std::size_t kPatternShown = 64;
 constexpr std::string_view kSwatch = "      ";
 
 std::string_view status_meaning(int32_t status) {
@@ -56,13 +59,13 @@ std::optional<int32_t> number_in(const LedFile& file) {
   return value;
 }
 
-std::string shown(const LedFile& file) {
+std::string shown(const LedFile& file, std::size_t limit = kContentShown) {
   const std::string_view text = value_text(file);
   switch (file.state) {
     case LedFile::State::kOrdinary:
       return file.content.empty() ? "\"\""
-                                  : printable(text.substr(0, kContentShown)) +
-                                        (file.cut || text.size() > kContentShown ? "..." : "");
+                                  : printable(text.substr(0, limit)) +
+                                        (file.cut || text.size() > limit ? "..." : "");
     case LedFile::State::kBroken:
       return "broken";
     case LedFile::State::kForeign:
@@ -94,9 +97,11 @@ std::string unreadable(std::string_view led, std::string_view attribute, const L
   const std::string what = printable(led) + " " + std::string(attribute) + " is ";
   switch (file.state) {
     case LedFile::State::kOrdinary:
-      return what + (attribute == "trigger" ? quoted(trigger_of(file)) + ", neither none nor timer"
+      return what + (attribute == "trigger"
+                         ? quoted(trigger_of(file)) + ", neither none, timer nor pattern"
                      : attribute == "multi_intensity" ? "not three intensities"
                      : attribute == "max_brightness"  ? "not a maximum (1 to 2147483647)"
+                     : attribute == "pattern"         ? "not pairs of a brightness and a duration"
                                                       : "not a number");
     case LedFile::State::kForeign:
       return what + std::string(foreign_name(file.foreign).sentence);
@@ -145,10 +150,27 @@ bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::st
          trigger_of(tree.file(led, "trigger")) == "timer";
 }
 
-// The level the LED is lit at: its brightness, or its maximum where it `blinks_at_maximum`; none
-// when that is unknown.
+// How the pattern trigger plays the LED's pattern, where it is the LED's trigger and its pattern
+// file holds one the kernel takes.
+std::optional<PatternPlay> breath_of(const LedMode& mode, const LedTreeSnapshot& tree,
+                                     std::string_view led) {
+  const LedFile& pattern = tree.file(led, "pattern");
+  if (!mode.has(led::kTriggers) || trigger_of(tree.file(led, "trigger")) != "pattern" ||
+      pattern.state != LedFile::State::kOrdinary || pattern.cut) {
+    return std::nullopt;
+  }
+  const std::optional<std::vector<PatternStep>> steps = pattern_steps(pattern.content);
+  return steps ? std::optional(played(*steps)) : std::nullopt;
+}
+
+// The level the LED is lit at: its brightness; its maximum where it `blinks_at_maximum`; the
+// pattern's peak where it breathes (the kernel sets its brightness at each step), so that a
+// breathing LED shows the color it rises to. None when that is unknown.
 std::optional<int32_t> lit_level(const LedMode& mode, const LedTreeSnapshot& tree,
                                  std::string_view led) {
+  if (const std::optional<PatternPlay> breath = breath_of(mode, tree, led)) {
+    return breath->peak;
+  }
   return blinks_at_maximum(mode, tree, led) ? maximum_of(mode, tree, led)
                                             : number_in(tree.file(led, "brightness"));
 }
@@ -169,15 +191,41 @@ LedState showing(std::string shows, bool left_over = false) {
 
 LedState unknown_state(std::string why) { return {{}, std::move(why), false}; }
 
+// "blinking 500 ms on, 500 ms off", "breathing 3000 ms on, 2000 ms off".
+std::string flashing(std::string_view how, int64_t on_time, int64_t off_time) {
+  return std::string(how) + " " + std::to_string(on_time) + " ms on, " + std::to_string(off_time) +
+         " ms off";
+}
+
 std::string blinking(int32_t on_time, int32_t off_time) {
-  return "blinking " + std::to_string(on_time) + " ms on, " + std::to_string(off_time) + " ms off";
+  return flashing("blinking", on_time, off_time);
+}
+
+// A lit LED under the pattern trigger: breathing with the times its pattern plays, lit and dark;
+// steady while the trigger has no pattern, which leaves the LED as it is.
+LedState breathing_state(const LedTreeSnapshot& tree, std::string_view led) {
+  const LedFile& pattern = tree.file(led, "pattern");
+  if (pattern.state == LedFile::State::kOrdinary && !pattern.cut && pattern.content.empty()) {
+    return showing("steady");
+  }
+  const std::optional<std::vector<PatternStep>> steps =
+      pattern.state == LedFile::State::kOrdinary && !pattern.cut ? pattern_steps(pattern.content)
+                                                                 : std::nullopt;
+  if (!steps) {
+    return unknown_state(unreadable(led, "pattern", pattern));
+  }
+  const PatternPlay play = played(*steps);
+  return showing(flashing("breathing", play.lit_time, play.dark_time));
 }
 
 // A lit LED of `led` whose trigger decides: "none" is steady, "timer" blinks with delays of at
-// least 1.
+// least 1, "pattern" breathes.
 LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& trigger = tree.file(led, "trigger");
   const std::string_view name = trigger_of(trigger);
+  if (name == "pattern") {
+    return breathing_state(tree, led);
+  }
   if (name == "none") {
     const bool times_left = number_in(tree.file(led, "delay_on")).value_or(0) >= 1 ||
                             number_in(tree.file(led, "delay_off")).value_or(0) >= 1;
@@ -196,20 +244,20 @@ LedState triggered_state(const LedTreeSnapshot& tree, std::string_view led) {
   return showing(on_time >= 1 && off_time >= 1 ? blinking(on_time, off_time) : "steady");
 }
 
-// One of separate LEDs. Without trigger files, lit LEDs blink when both delays are at least 1:
-// the device's own delay files blink it, as the kernel's timer trigger does.
+// One of separate LEDs, or a single-color LED. Without trigger files, lit LEDs blink when both
+// delays are at least 1: the device's own delay files blink it, as the kernel's timer trigger does.
 LedState channel_state(const LedMode& mode, const LedTreeSnapshot& tree, std::string_view led) {
   const LedFile& brightness_file = tree.file(led, "brightness");
   if (!number_in(brightness_file)) {
     return unknown_state(unreadable(led, "brightness", brightness_file));
   }
-  if (*number_in(brightness_file) == 0 && !blinks_at_maximum(mode, tree, led)) {
+  if (lit_level(mode, tree, led) == 0) {
     return showing("off");
   }
   if (!maximum_of(mode, tree, led)) {
     return unknown_state(unknown_maximum(led, tree));
   }
-  if (mode.kind == led::LedKind::kSeparate && mode.has(led::kTriggers)) {
+  if (mode.has(led::kTriggers)) {
     return triggered_state(tree, led);
   }
   const std::optional<int32_t> on_time = number_in(tree.file(led, "delay_on"));
@@ -274,10 +322,31 @@ std::string shown_in_column(const LedMode& mode, std::string_view attribute, con
   return attribute == "trigger" ? shown_trigger(file) : shown(file);
 }
 
+// The pattern trigger's files of an LED that has them, on a line beneath the LED's own, `indent`
+// past its start.
+void print_pattern_files(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
+                         std::string_view led, std::size_t indent) {
+  const LedFile& pattern = tree.file(led, "pattern");
+  const LedFile& repeat = tree.file(led, "repeat");
+  if (pattern.state == LedFile::State::kMissing && repeat.state == LedFile::State::kMissing) {
+    return;
+  }
+  out << std::string(indent, ' ') << " pattern "
+      << (pattern.state == LedFile::State::kMissing ? shown_in_column(mode, "pattern", pattern)
+                                                    : shown(pattern, kPatternShown))
+      << "  repeat " << shown_in_column(mode, "repeat", repeat) << '\n';
+}
+
 // How an LED's line ends: its state, "unknown" when it cannot be told.
 std::string described(const LedState& state) {
   return (state.shows.empty() ? "unknown" : state.shows) +
          (state.left_over ? ", delays left from an earlier blink" : "");
+}
+
+// The LEDs a line each: three separate ones, or the one single-color LED that stands for every
+// channel.
+std::size_t leds_shown(const LedMode& mode) {
+  return mode.kind == led::LedKind::kSingle ? 1 : mode.leds.size();
 }
 
 Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree) {
@@ -289,7 +358,7 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
   std::array<std::size_t, kColumns.size()> widths{};
   widths.fill(kValueWidth);
   std::size_t name_width = 0;
-  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+  for (std::size_t channel = 0; channel < leds_shown(mode); ++channel) {
     const char* led = mode.leds[channel];
     name_width = std::max(name_width, printable(led).size());
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
@@ -300,7 +369,7 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
     }
   }
   Light light;
-  for (std::size_t channel = 0; channel < mode.leds.size(); ++channel) {
+  for (std::size_t channel = 0; channel < leds_shown(mode); ++channel) {
     const char* led = mode.leds[channel];
     out << "  " << std::left << std::setw(static_cast<int>(name_width) + 1) << printable(led)
         << std::right;
@@ -310,7 +379,11 @@ Light print_separate_leds(std::ostream& out, const LedMode& mode, const LedTreeS
       }
     }
     out << "  " << described(channel_state(mode, tree, led)) << '\n';
+    print_pattern_files(out, mode, tree, led, name_width + 3);
     light.rgb[channel] = byte_of_led(mode, tree, led);
+  }
+  if (mode.kind == led::LedKind::kSingle) {
+    light.rgb.fill(light.rgb[0]);  // one color's level, shown as gray
   }
   light.state = separate_light_state(mode, tree);
   return light;
@@ -392,6 +465,7 @@ Light print_multicolor_led(std::ostream& out, const LedMode& mode, const LedTree
     out << (index == 0 ? ": " : ", ") << mode.multi_index[index] << ' ' << (*intensities)[index];
   }
   out << '\n';
+  print_pattern_files(out, mode, tree, led, printable(led).size() + 3);
   return light;
 }
 
@@ -425,7 +499,7 @@ void print_foreign_notes(std::ostream& out, const LedTreeSnapshot& tree, Used us
 void print_indicator(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree,
                      bool swatch) {
   const Light light = mode.kind == led::LedKind::kMulticolor ? print_multicolor_led(out, mode, tree)
-                                                          : print_separate_leds(out, mode, tree);
+                                                             : print_separate_leds(out, mode, tree);
   const auto [red, green, blue] = light.rgb;
   out << "  light  #" << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << int{red}
       << std::setw(2) << int{green} << std::setw(2) << int{blue} << std::dec << std::nouppercase
@@ -495,7 +569,11 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights) {
 
 void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch) {
   print_indicator(out, mode, tree, swatch);
-  print_foreign_notes(out, tree, [](std::string_view /*file*/) { return true; });
+  // Each file of an example board's layout is one the library uses, but the pattern trigger's
+  // repeat.
+  print_foreign_notes(out, tree, [](std::string_view file) {
+    return file.substr(file.rfind('/') + 1) != "repeat";
+  });
 }
 
 void print_board(std::ostream& out, const Board& board, const LedTreeSnapshot& tree, bool swatch,

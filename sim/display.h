@@ -43,7 +43,8 @@ void print_lights(std::ostream& out, const std::vector<QorLightInfo>& lights);
 /// at least 1 and "none" is steady (times left in its delay files are named as left over);
 /// without one, both delays at least 1 blink. A trigger selects what the library wrote there
 /// ("timer") or, as the kernel lists its triggers, the one in brackets ("[none] timer"), shown so.
-/// Names and contents are shown `printable`.
+/// Names and contents are shown `printable`. A single-color LED has its line alone, and its level
+/// shows as gray: the light's three bytes alike.
 void print_leds(std::ostream& out, const LedMode& mode, const LedTreeSnapshot& tree, bool swatch);
 
 /// The LEDs of `board` as `tree` (read from its layout) holds them: the indicator as `print_leds`

@@ -4,19 +4,32 @@
 #include <algorithm>
 #include <optional>
 
+#include "led_tree/trigger_list.h"
+#include "pattern_trigger.h"
+
 namespace qorlight::sim {
 namespace {
 
 constexpr std::string_view kMaxBrightness = "max_brightness";
+constexpr std::string_view kPattern = "pattern";
+constexpr std::string_view kRepeat = "repeat";
+// What the kernel's repeat holds while the pattern trigger is active, as it makes it: forever.
+constexpr std::string_view kRepeatForever = "-1\n";
 
 std::string_view attribute_of(std::string_view name) { return name.substr(name.rfind('/') + 1); }
 
 std::string_view led_of(std::string_view name) { return name.substr(0, name.rfind('/')); }
 
+// True for a file that the kernel makes with a trigger and removes with it: the timer's delay
+// files, the pattern trigger's pattern and repeat.
+bool made_by_a_trigger(std::string_view attribute) {
+  return attribute == "delay_on" || attribute == "delay_off" || attribute == kPattern ||
+         attribute == kRepeat;
+}
+
 // True for a file that a new LED has (see `create_tree`).
 bool exists_when_new(std::string_view name) {
-  return !kKernelTriggers ||
-         (attribute_of(name) != "delay_on" && attribute_of(name) != "delay_off");
+  return !kKernelTriggers || !made_by_a_trigger(attribute_of(name));
 }
 
 std::string foreign_error(const std::string& path, const LedFile& file) {
@@ -63,6 +76,79 @@ std::string value_of(const LedFile& file) {
     text.remove_suffix(1);
   }
   return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text) : std::string();
+}
+
+// The kernel's list of triggers `list` ("[none] timer pattern\n") with `trigger` active: each
+// name once, separated by spaces, the active one in brackets, a line end after the last.
+std::string listed_with_active(std::string_view list, std::string_view trigger) {
+  std::string text;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find_first_of(" \n"), list.size());
+    std::string_view name = list.substr(0, end);
+    list.remove_prefix(std::min(end + 1, list.size()));
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+      name = name.substr(1, name.size() - 2);
+    }
+    if (!name.empty()) {
+      text += (text.empty() ? "" : " ") +
+              (name == trigger ? "[" + std::string(name) + "]" : std::string(name));
+    }
+  }
+  return text + "\n";
+}
+
+// Gives the trigger file at `path`, whole and the simulator's (`file`), the content that shows
+// `trigger` active: as the kernel lists its triggers where the file holds that list, or held it
+// before the call (`before`, replaced by the library's write of a name); else the name alone, as
+// the library writes it.
+bool show_trigger(const std::string& path, const LedFile& file, const LedFile* before,
+                  std::string_view trigger, std::string& error) {
+  const LedFile* const listed = testing::is_trigger_list(file.content) ? &file
+                                : before != nullptr && before->state == LedFile::State::kOrdinary &&
+                                        !before->cut && testing::is_trigger_list(before->content)
+                                    ? before
+                                    : nullptr;
+  std::string shown;
+  if (listed != nullptr && testing::offers_trigger(listed->content, trigger)) {
+    shown = listed_with_active(listed->content, trigger);
+  } else if (active_trigger(value_of(file)) != trigger) {
+    shown = trigger;
+  } else {
+    return true;
+  }
+  return shown == file.content || testing::rewrite_led_file(path, shown, error);
+}
+
+// The pattern trigger of the LED `led` as the kernel keeps it: its pattern and repeat files
+// exist, and where the trigger was selected in the call (`selected`), repeat holds -1 as the
+// kernel makes it and a pattern that the library wrote is shown as the kernel shows it, with the
+// LED's brightness at its peak. `pattern` is its pattern file as the call left it.
+bool play_pattern(const std::string& led, const LedFile& pattern, bool selected,
+                  std::string& error) {
+  const std::string pattern_path = testing::led_path(led + "/" + std::string(kPattern));
+  const std::string repeat_path = testing::led_path(led + "/" + std::string(kRepeat));
+  const LedFile repeat = testing::survey_led_file(repeat_path);
+  if ((repeat.state == LedFile::State::kMissing &&
+       !testing::create_led_file(repeat_path, kRepeatForever, error)) ||
+      (pattern.state == LedFile::State::kMissing &&
+       !testing::create_led_file(pattern_path, "", error))) {
+    return false;
+  }
+  if (!selected) {
+    return true;
+  }
+  if (repeat.state == LedFile::State::kOrdinary &&
+      !testing::rewrite_led_file(repeat_path, kRepeatForever, error)) {
+    return false;
+  }
+  const std::optional<std::vector<PatternStep>> steps =
+      pattern.state == LedFile::State::kOrdinary && !pattern.cut ? pattern_steps(pattern.content)
+                                                                 : std::nullopt;
+  const std::string brightness_path = testing::led_path(led + "/brightness");
+  return !steps ||
+         (testing::rewrite_led_file(pattern_path, shown_pattern(*steps), error) &&
+          (testing::survey_led_file(brightness_path).state != LedFile::State::kOrdinary ||
+           testing::rewrite_led_file(brightness_path, std::to_string(played(*steps).peak), error)));
 }
 
 // Puts the file `name` back as `found` says it stood, from `now`, which is the simulator's own.
@@ -115,6 +201,10 @@ LedLayout layout_of(const LedMode& mode) {
       if (led_of(name) == led) {
         layout.files.push_back(name);
       }
+    }
+    if (mode.has(led::kBreathing)) {
+      layout.files.push_back(led + "/" + std::string(kPattern));
+      layout.files.push_back(led + "/" + std::string(kRepeat));
     }
     if (mode.max_brightness == 0) {
       layout.files.push_back(led + "/" + std::string(kMaxBrightness));
@@ -169,8 +259,8 @@ std::string example_led_file(const LedMode& mode) {
 bool written_by_library(const LedMode& mode, std::string_view name) {
   const std::string_view attribute = attribute_of(name);
   return attribute == "brightness" || attribute == "delay_on" || attribute == "delay_off" ||
-         attribute == "multi_intensity" ||
-         (attribute == "trigger" && mode.has(led::kTriggers));
+         attribute == "multi_intensity" || (attribute == "trigger" && mode.has(led::kTriggers)) ||
+         (attribute == kPattern && mode.has(led::kBreathing));
 }
 
 bool may_write(const LedMode& mode, LibraryWrites writes, std::string_view name) {
@@ -198,6 +288,9 @@ std::string initial_content(std::string_view name, const Maxima& maxima) {
   if (attribute == kMaxBrightness) {
     const auto given = maxima.find(led_of(name));
     return maximum_content(given == maxima.end() ? kDefaultMaximum : given->second);
+  }
+  if (attribute == kPattern || attribute == kRepeat) {
+    return std::string(attribute == kPattern ? "" : kRepeatForever);
   }
   return attribute == "trigger" ? "none" : "0";
 }
@@ -246,28 +339,41 @@ bool follow_kernel(const std::vector<std::string>& leds, std::string& error,
     return true;
   }
   for (const std::string& led : leds) {
-    const auto read = [&led](std::string_view attribute) {
-      return testing::read_led_file(testing::led_path(led + "/" + std::string(attribute)),
-                                    kFileLimit, testing::DirectoryLinks::kRefused);
+    const auto path = [&led](std::string_view attribute) {
+      return testing::led_path(led + "/" + std::string(attribute));
+    };
+    const auto read = [&path](std::string_view attribute) {
+      return testing::read_led_file(path(attribute), kFileLimit, testing::DirectoryLinks::kRefused);
     };
     const LedFile trigger_file = read("trigger");
     std::string trigger(active_trigger(value_of(trigger_file)));
     if (trigger.empty()) {
       continue;  // not the simulator's file, or unreadable: the kernel's state is unknown
     }
-    const bool selected_last = before != nullptr && !(before->file(led, "trigger") == trigger_file);
+    // The library writes a pattern only right after selecting its trigger, which may not change
+    // the trigger file ("pattern" again).
+    const LedFile pattern_file = read(kPattern);
+    const bool selected_last =
+        before != nullptr &&
+        (!(before->file(led, "trigger") == trigger_file) ||
+         (trigger == kPattern && !(before->file(led, kPattern) == pattern_file)));
     if (value_of(read("brightness")) == "0" && trigger != "none" && !selected_last) {
-      if (!testing::rewrite_led_file(testing::led_path(led + "/trigger"), "none", error)) {
-        return false;
-      }
       trigger = "none";
     }
-    for (const char* delay : {"delay_on", "delay_off"}) {
-      const std::string path = testing::led_path(led + "/" + delay);
-      if (trigger != "timer" && testing::survey_led_file(path).state == LedFile::State::kOrdinary &&
-          !testing::remove_led_file(path, error)) {
+    const LedFile* listed_before = before != nullptr ? &before->file(led, "trigger") : nullptr;
+    if (!show_trigger(path("trigger"), trigger_file, listed_before, trigger, error)) {
+      return false;
+    }
+    for (const std::string_view attribute : {"delay_on", "delay_off", "pattern", "repeat"}) {
+      const bool kept =
+          attribute == kPattern || attribute == kRepeat ? trigger == kPattern : trigger == "timer";
+      if (!kept && testing::survey_led_file(path(attribute)).state == LedFile::State::kOrdinary &&
+          !testing::remove_led_file(path(attribute), error)) {
         return false;
       }
+    }
+    if (trigger == kPattern && !play_pattern(led, pattern_file, selected_last, error)) {
+      return false;
     }
   }
   return true;

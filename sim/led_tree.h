@@ -63,8 +63,9 @@ struct LedLayout {
 };
 
 /// The files that the library writes and reads on the LEDs of `mode`, as `LedLayout` lists them:
-/// in channel order, each LED's files in the order of `led_mode_files`, then its max_brightness
-/// where the library reads it.
+/// in channel order, each LED's files in the order of `led_mode_files`, then, where flash mode 2
+/// breathes, the pattern trigger's pattern (which the library writes) and repeat (which the
+/// kernel makes with it), then its max_brightness where the library reads it.
 LedLayout layout_of(const LedMode& mode);
 
 /// The simulator's example board: `layout_of` the configured mode, the tree it makes in a new
@@ -75,8 +76,8 @@ const LedLayout& example_layout();
 std::string example_led_file(const LedMode& mode);
 
 /// True when the library of `mode` writes file `name`: brightness, delay_on, delay_off,
-/// multi_intensity and, unless the mode leaves it alone, the trigger; never a file it only reads
-/// (max_brightness, multi_index) nor one it does not know (pattern, repeat).
+/// multi_intensity, unless the mode leaves it alone the trigger, and where flash mode 2 breathes
+/// the pattern; never a file it only reads (max_brightness, multi_index) nor repeat.
 bool written_by_library(const LedMode& mode, std::string_view name);
 
 /// What a library call may write. A turn-off writes only the brightness files; a steady color
@@ -96,8 +97,8 @@ bool is_max_brightness(std::string_view name);
 bool may_read(const LedMode& mode, LibraryWrites writes, std::string_view name);
 
 /// What the simulator puts in a new or repaired file `name`: "none" in a trigger, the LED's
-/// maximum of `maxima` in its max_brightness ("255\n", as the kernel's attribute reads), "0"
-/// elsewhere.
+/// maximum of `maxima` in its max_brightness ("255\n", as the kernel's attribute reads), what the
+/// pattern trigger makes in its pattern (nothing) and repeat ("-1\n"), "0" elsewhere.
 std::string initial_content(std::string_view name, const Maxima& maxima);
 
 /// How the library reaches a file.
@@ -133,20 +134,27 @@ struct LedTreeSnapshot {
 bool has_foreign(const LedTreeSnapshot& tree);
 
 /// Creates what is missing of the example board (`example_layout`): the tree's directories and
-/// files, each new file holding its `initial_content` of `maxima`, but for the delay files where
-/// `kKernelTriggers`: a new LED's trigger is "none", which has none. Nothing that exists is
+/// files, each new file holding its `initial_content` of `maxima`, but for the files a trigger
+/// makes (delay_on, delay_off, pattern, repeat) where `kKernelTriggers`: a new LED's trigger is
+/// "none", which makes none. Nothing that exists is
 /// changed. False with `error` set when a directory of the tree is something else (a link, which
 /// could lead the library's writes out of the tree, or a file) or cannot be made.
 bool create_tree(const Maxima& maxima, std::string& error);
 
 /// Makes the simulator's own files of the LED directories `leds` what the kernel's LED class
 /// leaves where `kKernelTriggers` (nothing elsewhere): an LED at brightness 0 has the trigger
-/// "none" (brightness 0 ends any trigger), and an LED whose trigger is not "timer" has no delay
-/// files (they belong to the timer trigger and go with it). With `before`, the tree before a
-/// library call: a trigger that the call changed was selected after its last brightness write, and
-/// stays (the kernel keeps the timer selected at brightness 0, blinking at the maximum). Foreign
-/// files, `break`'s links and the LEDs whose trigger is not a readable file of the simulator's are
-/// left as they are. False with `error` set when a change fails.
+/// "none" (brightness 0 ends any trigger); an LED whose trigger is not "timer" has no delay files
+/// and one whose trigger is not "pattern" no pattern or repeat (each trigger's files go with it);
+/// an LED under "pattern" has both, as the kernel makes them. With `before`, the tree before a
+/// library call: a trigger that the call changed, or whose pattern it wrote, was selected after
+/// its last brightness write, and stays (the kernel keeps the timer selected at brightness 0,
+/// blinking at the maximum); a pattern trigger selected so gets repeat -1, its pattern as the
+/// kernel shows it ("0 950 255 1000\n") and the pattern's peak as its brightness, the level the
+/// LED rises to (the kernel's file reads the level of the moment; a write of 0 then ends the
+/// trigger, as on the kernel's). A trigger file that holds the kernel's list of triggers, or
+/// held it before the call, shows it with the active trigger in brackets ("none [timer]\n"), as
+/// the kernel's does. Foreign files, `break`'s links and the LEDs whose trigger is not a readable
+/// file of the simulator's are left as they are. False with `error` set when a change fails.
 bool follow_kernel(const std::vector<std::string>& leds, std::string& error,
                    const LedTreeSnapshot* before = nullptr);
 

@@ -11,7 +11,9 @@
 
 #include "display.h"
 #include "led_tree.h"
+#include "led_tree/trigger_list.h"
 #include "light/led/flash.h"
+#include "light/led/write_refusal.h"
 #include "printable.h"
 #include "qorlight/qorlight.h"
 #include "zelog/zelog_test.h"
@@ -59,14 +61,14 @@ std::string not_called(const Hazard& hazard) {
 }
 
 // "holding 0", or the different `contents`, once each and without a line end ("holding 0 or
-// none").
+// none"), an empty one as "" (a pattern file as the pattern trigger makes it).
 std::string holding(const std::vector<std::string>& contents) {
   std::vector<std::string> shown;
   for (std::string content : contents) {
     if (!content.empty() && content.back() == '\n') {
       content.pop_back();
     }
-    content = printable(content);
+    content = content.empty() ? "\"\"" : printable(content);
     if (std::find(shown.begin(), shown.end(), content) == shown.end()) {
       shown.push_back(std::move(content));
     }
@@ -94,6 +96,7 @@ Session::Session(std::ostream& out, bool swatch, Board board)
     : out_(out), swatch_(swatch), board_(std::move(board)) {
   ZeLogTestSetEcho(false);
   start_records();
+  led::set_write_refusal(testing::refused_by_trigger_list);
 }
 
 Outcome Session::execute(const Request& request) {

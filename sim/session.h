@@ -27,7 +27,10 @@ struct Outcome {
 class Session {
  public:
   /// Prints to `out`; with `swatch`, the LEDs' color in 24-bit terminal color as well. Takes the
-  /// log stand-in over: its records are captured per request and shown with it, not echoed.
+  /// log stand-in over: its records are captured per request and shown with it, not echoed. Sets
+  /// the library's stand-in for the kernel's refusals: a trigger file in the kernel's list form
+  /// refuses a trigger it does not list (`testing::refused_by_trigger_list`); `follow_kernel`
+  /// shows the list again after each call.
   /// Works on the LED tree under the working directory, which holds `board`.
   Session(std::ostream& out, bool swatch, Board board);
 

@@ -24,6 +24,8 @@ using qorlight::testing::kConfiguredLedMode;
 
 const fs::path kLeds = "/sys/class/leds";
 constexpr bool kMulticolorLed = kConfiguredLedMode.kind == qorlight::led::LedKind::kMulticolor;
+// One LED of one color shows every request at the level of its brightest byte.
+constexpr bool kSingleLed = kConfiguredLedMode.kind == qorlight::led::LedKind::kSingle;
 // The LEDs' maximum: the build's, or that of the files below where the build reads it.
 constexpr int64_t kMaxBrightness =
     kConfiguredLedMode.max_brightness == 0 ? 255 : kConfiguredLedMode.max_brightness;
@@ -56,8 +58,8 @@ class ShippedPathsTest : public ::testing::Test {
   }
 };
 
-// The content of `color`'s brightness file ("red", "green", "blue"): a separate LED's own, or the
-// multicolor LED's intensity of that color.
+// The content of `color`'s brightness file ("red", "green", "blue"): a separate LED's own (a
+// single-color LED's for every color), or the multicolor LED's intensity of that color.
 std::string shown(const char* color) {
   if (!kMulticolorLed) {
     return read(std::string(kConfiguredLedMode.leds[qorlight::testing::channel_of_color(color)]) +
@@ -89,13 +91,13 @@ TEST_F(ShippedPathsTest, DrivesTheRealLedClassFiles) {
   effect.flash_effect = {1, 400, 600};
   EXPECT_EQ(qorlight::turn_on(1, effect), 0);
   EXPECT_EQ(shown("red"), level(255));
-  EXPECT_EQ(shown("green"), level(128));
-  EXPECT_EQ(shown("blue"), level(1));
+  EXPECT_EQ(shown("green"), level(kSingleLed ? 255 : 128));
+  EXPECT_EQ(shown("blue"), level(kSingleLed ? 255 : 1));
   EXPECT_EQ(read(led_file(2, "delay_on")), "400");
   EXPECT_EQ(read(led_file(2, "delay_off")), "600");
 
   EXPECT_EQ(qorlight::turn_on_multi(2, {{{0, 0, 0xFF, 0}}}), 0) << "held back by the battery";
-  EXPECT_EQ(shown("blue"), level(1));
+  EXPECT_EQ(shown("blue"), level(kSingleLed ? 255 : 1));
 
   EXPECT_EQ(qorlight::turn_off(1), 0);
   EXPECT_EQ(read(led_file(0, "brightness")), "0");
@@ -105,7 +107,7 @@ TEST_F(ShippedPathsTest, DrivesTheRealLedClassFiles) {
 
   fs::remove_all(kLeds / kConfiguredLedMode.leds[0]);
   EXPECT_EQ(qorlight::turn_off(2), -1);
-  if (!kMulticolorLed) {
+  if (kConfiguredLedMode.kind == qorlight::led::LedKind::kSeparate) {
     EXPECT_EQ(read(led_file(2, "brightness")), "0");
   }
 }

@@ -309,10 +309,12 @@ class Harness {
   }
 
   // Where the simulator shows the kernel's view (a mode that selects triggers), delay_on and
-  // delay_off exist only while the timer trigger is active.
+  // delay_off exist only while the timer trigger is active, pattern and repeat only while the
+  // pattern trigger is.
   static bool comes_and_goes(const std::string& path) {
     const std::string attribute = fs::path(path).filename().string();
-    return kSimMode.has(led::kTriggers) && (attribute == "delay_on" || attribute == "delay_off");
+    return kSimMode.has(led::kTriggers) && (attribute == "delay_on" || attribute == "delay_off" ||
+                                            attribute == "pattern" || attribute == "repeat");
   }
 
   fs::path workspace_;

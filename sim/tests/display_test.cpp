@@ -54,6 +54,17 @@ Files with(Files files, const std::string& attribute, const LedFile& file) {
   return files;
 }
 
+// An LED under the pattern trigger: its files with `pattern` and repeat -1, as the kernel makes
+// them.
+Files breathing(const std::string& name, const std::string& brightness, const std::string& pattern,
+                const std::string& trigger = "pattern") {
+  Files files = channel(name, brightness, "0", "0", trigger);
+  files.erase(files.begin() + 1, files.begin() + 3);  // no delay files but under the timer
+  files.push_back({name + "/pattern", holding(pattern)});
+  files.push_back({name + "/repeat", holding("-1\n")});
+  return files;
+}
+
 // The multicolor LED rgb:status.
 Files device(const std::string& intensities, const std::string& brightness,
              const std::string& trigger = "none", const std::string& delay_on = "0",
@@ -269,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                   &kTriggers},
         LightCase{tree_of({channel("red", "255", "0", "0", "heartbeat"), channel("green", "0"),
                            channel("blue", "0")}),
-                  "light  #FF0000  unknown: red trigger is \"heartbeat\", neither none nor timer\n",
+                  "light  #FF0000  unknown: red trigger is \"heartbeat\", neither none, timer nor "
+                  "pattern\n",
                   &kTriggers},
         LightCase{tree_of({channel("red", "0"), with(channel("green", "255"), "trigger", kBroken),
                            channel("blue", "0")}),
@@ -283,6 +295,84 @@ INSTANTIATE_TEST_SUITE_P(
                            channel("green", "255", "500", "500", "timer"),
                            channel("blue", "255", "0", "0", "none")}),
                   "light  #FFFFFF  mixed (the channels differ)\n", &kTriggers}));
+
+// Under the pattern trigger an LED breathes: lit over the ramps and holds of its pattern, dark over
+// the holds at 0, each ramp lasting its duration rounded down to 50 ms, plus 50, as the kernel
+// plays it; it shows the color of its peak, whatever level its brightness file reads at the
+// moment, and its pattern and repeat beneath it.
+INSTANTIATE_TEST_SUITE_P(
+    BreathingTrees, LightLineTest,
+    ::testing::Values(
+        LightCase{
+            tree_of({breathing("red", "255", "0 950 255 1000 255 950 0 2000\n"),
+                     breathing("green", "128", "0 950 128 1000 128 950 0 2000\n"),
+                     channel("blue", "0")}),
+            "  red    brightness 255/255  delay_on -       delay_off -       trigger pattern  "
+            "breathing 3000 ms on, 2000 ms off\n"
+            "         pattern 0 950 255 1000 255 950 0 2000  repeat -1\n"
+            "  green  brightness 128/255  delay_on -       delay_off -       trigger pattern  "
+            "breathing 3000 ms on, 2000 ms off\n"
+            "         pattern 0 950 128 1000 128 950 0 2000  repeat -1\n"
+            "  blue   brightness 0/255    delay_on 0       delay_off 0       trigger none     "
+            "off\n"
+            "  light  #FF8000  breathing 3000 ms on, 2000 ms off\n",
+            &kTriggers},
+        // At a dark step of its pattern; a ramp of less than 50 ms jumps, and lasts 50.
+        LightCase{
+            tree_of({breathing("red", "0", "0 100 77 100 0 1", "none timer [pattern]\n"),
+                     channel("green", "0"), breathing("blue", "3", "0 40 255 0 255 200 0 1000\n")}),
+            "  red    brightness 0/255   delay_on -       delay_off -       trigger [pattern]  "
+            "breathing 300 ms on, 1 ms off\n"
+            "         pattern 0 100 77 100 0 1  repeat -1\n"
+            "  green  brightness 0/255   delay_on 0       delay_off 0       trigger none       "
+            "off\n"
+            "  blue   brightness 3/255   delay_on -       delay_off -       trigger pattern    "
+            "breathing 300 ms on, 1000 ms off\n"
+            "         pattern 0 40 255 0 255 200 0 1000  repeat -1\n"
+            "  light  #4D00FF  mixed (the channels differ)\n",
+            &kTriggers},
+        LightCase{tree_of({breathing("red", "1", "0 100 1 100 0 1"), channel("green", "0"),
+                           channel("blue", "0")}),
+                  "  light  #010000  breathing 300 ms on, 1 ms off\n", &kTriggers},
+        // A pattern of dark steps alone leaves the LED dark; the trigger without a pattern, as
+        // it is made, leaves it as it is.
+        LightCase{tree_of({breathing("red", "9", "0 100 0 100\n"), channel("green", "0"),
+                           channel("blue", "0")}),
+                  "  light  #000000  off\n", &kTriggers},
+        LightCase{tree_of({channel("red", "0"), channel("green", "0"), breathing("blue", "9", "")}),
+                  "  blue   brightness 9/255   delay_on -       delay_off -       trigger pattern  "
+                  "steady\n"
+                  "         pattern \"\"  repeat -1\n"
+                  "  light  #000009  steady\n",
+                  &kTriggers},
+        LightCase{tree_of({breathing("red", "9", "0 950 255\n"), channel("green", "0"),
+                           channel("blue", "0")}),
+                  "  light  #090000  unknown: red pattern is not pairs of a brightness and a "
+                  "duration\n",
+                  &kTriggers},
+        LightCase{
+            tree_of({with(breathing("red", "255", "0 950 255 1000\n"), "pattern", kBroken),
+                     channel("green", "0"), channel("blue", "0")}),
+            "         pattern broken  repeat -1\n"
+            "  green  brightness 0/255    delay_on 0       delay_off 0       trigger none     "
+            "off\n"
+            "  blue   brightness 0/255    delay_on 0       delay_off 0       trigger none     "
+            "off\n"
+            "  light  #FF0000  unknown: red pattern is broken\n",
+            &kTriggers},
+        // A multicolor LED keeps its hue: each sub-LED at its intensity of the peak.
+        LightCase{
+            tree_of({with(with(with(device("128 0 255", "255", "pattern"), "delay_on", LedFile{}),
+                               "delay_off", LedFile{}),
+                          "max_brightness", holding("511\n")),
+                     Files{{"rgb:status/pattern", holding("0 950 511 1000 511 950 0 2000\n")},
+                           {"rgb:status/repeat", holding("-1\n")}}}),
+            "  rgb:status  brightness 255/511  trigger pattern  delay_on -       delay_off -   "
+            "    breathing 3000 ms on, 2000 ms off\n"
+            "              multi_intensity 128 0 255: green 128, blue 0, red 255\n"
+            "              pattern 0 950 511 1000 511 950 0 2000  repeat -1\n"
+            "  light  #7F4000  breathing 3000 ms on, 2000 ms off\n",
+            &kMulticolor}));
 
 // One multicolor LED: its intensities by multi_index (here green blue red), each scaled by the
 // brightness out of 255, and its trigger as with separate LEDs.
@@ -423,6 +513,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "  light  #000000  unknown: rgb:status max_brightness is not a maximum (1 to "
                   "2147483647)\n",
                   &kMulticolor}));
+
+// A single-color LED: one line, its level out of its own maximum shown as gray, and its trigger
+// deciding as with separate LEDs.
+struct SingleLedCase {
+  LedTreeSnapshot tree;
+  const char* shown;  ///< everything printed
+};
+
+class SingleLedTest : public ::testing::TestWithParam<SingleLedCase> {};
+
+TEST_P(SingleLedTest, ShowsItsOneLineAndItsLevelAsGray) {
+  EXPECT_EQ(shown(testing::led_mode_named("single"), GetParam().tree, false), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, SingleLedTest,
+    ::testing::Values(
+        SingleLedCase{tree_of({channel("white:status", "128")}),
+                      "  white:status  brightness 128/255  delay_on 0       delay_off 0       "
+                      "trigger none    steady\n"
+                      "  light  #808080  steady\n"},
+        SingleLedCase{
+            tree_of({channel("white:status", "2048", "0", "0", "none", "4095\n")}),
+            "  white:status  brightness 2048/4095  delay_on 0       delay_off 0       trigger none "
+            "   steady\n"
+            "  light  #808080  steady\n"},
+        // The timer at brightness 0 blinks it at its maximum, as the kernel's does.
+        SingleLedCase{tree_of({channel("white:status", "0", "500", "500", "timer", "1\n")}),
+                      "  white:status  brightness 0/1     delay_on 500     delay_off 500     "
+                      "trigger timer   blinking 500 ms on, 500 ms off\n"
+                      "  light  #FFFFFF  blinking 500 ms on, 500 ms off\n"},
+        SingleLedCase{tree_of({channel("white:status", "255", "500", "500", "none")}),
+                      "  white:status  brightness 255/255  delay_on 500     delay_off 500     "
+                      "trigger none    steady, delays left from an earlier blink\n"
+                      "  light  #FFFFFF  steady (delay files hold an earlier blink's times, which "
+                      "the trigger none ignores)\n"},
+        SingleLedCase{tree_of({channel("white:status", "0", "0", "0", "[none] timer\n")}),
+                      "  white:status  brightness 0/255   delay_on 0       delay_off 0       "
+                      "trigger [none]  off\n"
+                      "  light  #000000  off\n"}));
 
 }  // namespace
 }  // namespace qorlight::sim

@@ -34,12 +34,15 @@ using ::testing::Not;
 // The program simulates the files of the LED mode it is built for; so do these tests.
 using testing::kConfiguredLedMode;
 constexpr bool kMulticolorBuild = kConfiguredLedMode.kind == led::LedKind::kMulticolor;
+constexpr bool kSingleBuild = kConfiguredLedMode.kind == led::LedKind::kSingle;
+constexpr bool kSeparateBuild = kConfiguredLedMode.kind == led::LedKind::kSeparate;
 // The build reads each LED's max_brightness, which the tree then has and --max-brightness sets.
 constexpr bool kReadsMaxima = kConfiguredLedMode.max_brightness == 0;
 // The discover build's tour runs on an example board of its own, in ROOT/demo; the others' in ROOT.
 constexpr bool kTourOfItsOwn = kConfiguredLedMode.has(led::kDiscover);
 
-// The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor LED's for all.
+// The LED class directory of channel 0 (red), 1 (green) or 2 (blue): a multicolor or single-color
+// LED's for all.
 std::string led_of(std::size_t channel) { return kConfiguredLedMode.leds[channel]; }
 
 // `text` with {red}, {green} and {blue} replaced by the mode's LED directories.
@@ -57,7 +60,34 @@ std::string in_mode(std::string text) {
 
 // The record that a failed write on channel `color` ("RED") ends with.
 std::string operate_record(const std::string& color) {
-  return "operate G_" + std::string(kMulticolorBuild ? "RGB" : color) + "_LED error";
+  return "operate G_" +
+         std::string(kMulticolorBuild ? "RGB"
+                     : kSingleBuild   ? "MONO"
+                                      : color) +
+         "_LED error";
+}
+
+// The color that the light line shows for a request's `rgb` ("#FF8000") where the maximum is 255
+// or the bytes are 0 or 255: `rgb` itself, but a single-color LED shows its brightest byte as gray.
+// Anything else ("<broken>") is itself.
+std::string shown_as(const std::string& rgb) {
+  if (!kSingleBuild || rgb.size() != 7 || rgb[0] != '#') {
+    return rgb;
+  }
+  const unsigned long value = std::stoul(rgb.substr(1), nullptr, 16);
+  const int brightest =
+      static_cast<int>(std::max({(value >> 16) & 0xFFU, (value >> 8) & 0xFFU, value & 0xFFU}));
+  std::array<char, 8> gray{};
+  std::snprintf(gray.data(), gray.size(), "#%02X%02X%02X", brightest, brightest, brightest);
+  return gray.data();
+}
+
+// A light line ("  light  #FF8000  steady") with its color as `shown_as` gives it.
+std::string shown_line(const std::string& line) {
+  const std::size_t at = line.find('#');
+  return at == std::string::npos
+             ? line
+             : line.substr(0, at) + shown_as(line.substr(at, 7)) + line.substr(at + 7);
 }
 
 // The lines of `text` that start with `prefix`.
@@ -168,7 +198,8 @@ TEST_F(ProgramTest, DemoTourShowsEachStepAsExpectedAndPlainInAPipe) {
                   "  log: ERROR 0xD002500 light_obj: write delay_on_file error",
                   "  log: ERROR 0xD002500 light_obj: " + operate_record("GREEN")));
   EXPECT_THAT(demo.out, HasSubstr("\n> break " + led_of(1) + "/delay_on\n"));
-  EXPECT_THAT(demo.out, HasSubstr("light  #0000FF  blinking 500 ms on, 500 ms off"));
+  EXPECT_THAT(demo.out,
+              HasSubstr("light  " + shown_as("#0000FF") + "  blinking 500 ms on, 500 ms off"));
   EXPECT_THAT(demo.out, Not(HasSubstr("\x1b")));
   // The failed cyan blink: red written in full, green up to its broken delay_on, blue untouched.
   // Which writes stay depends on how the mode writes; each mode's are tested with the library.
@@ -255,6 +286,9 @@ TEST_F(ProgramTest, RunCarriesOutAScriptInOneSession) {
       intensities += (intensities.empty() ? "" : " ") + orange.at(color);
     }
     EXPECT_EQ(led(blue + "trigger") + " " + led(blue + "multi_intensity"), "none " + intensities);
+  } else if (kSingleBuild) {
+    // The failed battery turn-on stopped at brightness, after the trigger.
+    EXPECT_EQ(led(blue + "trigger"), "none");
   } else {
     // The failed battery turn-on wrote nothing: blue still blinks the notification's blue.
     EXPECT_EQ(led(led_of(1) + "/brightness"), "0");
@@ -286,7 +320,7 @@ struct ExitCase {
   const char* arguments;
   const char* input;
   int exit_status;
-  const char* shown;  ///< part of `stream`
+  std::string shown;  ///< part of `stream`
   Stream stream = Stream::kOut;
 };
 
@@ -308,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1: missing COLOR; expected: on LIGHT COLOR [blink ON_MS OFF_MS | mode N "
                  "ON_MS OFF_MS]\n",
                  Stream::kErr},
-        ExitCase{"run -", "on 1 #00FF00\n", 0, "light  #00FF00  steady"},
+        ExitCase{"run -", "on 1 #00FF00\n", 0, "light  " + shown_as("#00FF00") + "  steady"},
         ExitCase{"run", "show\n", 0, "light  #000000  off"},
         ExitCase{"--root leds run", "show\n", 0, "light  #000000  off"},
         ExitCase{"run --root leds", "show\n", 0, "light  #000000  off"},
@@ -357,8 +391,8 @@ struct MaximaCase {
   std::array<const char*, 3> maxima;  ///< each channel's max_brightness file afterwards
   const char* color;                  ///< the light line's color afterwards
   const char* shown;                  ///< part of the output
-  /// Only for separate LEDs (it names each) or only for one multicolor LED.
-  enum Builds { kAll, kSeparateOnly, kMulticolorOnly } builds = kAll;
+  /// Only for separate LEDs (it names each) or only for one LED of all three channels.
+  enum Builds { kAll, kSeparateOnly, kOneDeviceOnly } builds = kAll;
 };
 
 void PrintTo(const MaximaCase& maxima, std::ostream* out) { *out << maxima.name; }
@@ -367,8 +401,8 @@ class MaximaTest : public ProgramTest, public ::testing::WithParamInterface<Maxi
 
 TEST_P(MaximaTest, TheChosenMaximaGiveTheLevelsAndTheColor) {
   const MaximaCase& maxima = GetParam();
-  if (!kReadsMaxima || maxima.builds == (kMulticolorBuild ? MaximaCase::kSeparateOnly
-                                                          : MaximaCase::kMulticolorOnly)) {
+  if (!kReadsMaxima ||
+      maxima.builds == (kSeparateBuild ? MaximaCase::kOneDeviceOnly : MaximaCase::kSeparateOnly)) {
     GTEST_SKIP() << "this build fixes the maxima, or the case is for another kind of LED";
   }
   const Outcome outcome =
@@ -377,8 +411,8 @@ TEST_P(MaximaTest, TheChosenMaximaGiveTheLevelsAndTheColor) {
   for (std::size_t channel = 0; channel < 3; ++channel) {
     EXPECT_EQ(led(led_of(channel) + "/max_brightness"), maxima.maxima[channel]) << channel;
   }
-  EXPECT_EQ(shown_color(), maxima.color);
-  EXPECT_THAT(outcome.out, HasSubstr(std::string("light  ") + maxima.color));
+  EXPECT_EQ(shown_color(), shown_as(maxima.color));
+  EXPECT_THAT(outcome.out, HasSubstr("light  " + shown_as(maxima.color)));
   EXPECT_THAT(outcome.out, HasSubstr(in_mode(maxima.shown)));
 }
 
@@ -390,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "on 1 FF8000\n",
                    {"511\n", "511\n", "511\n"},
                    "#FF8000",
-                   kMulticolorBuild ? "brightness 511/511" : "{green}  brightness 257/511"},
+                   kSeparateBuild ? "{green}  brightness 257/511" : "brightness 511/511"},
         MaximaCase{
             "AllAt1", "1", "on 1 010101\n", {"1\n", "1\n", "1\n"}, "#FFFFFF", "brightness 1/1"},
         MaximaCase{"AllAt4095Blinking",
@@ -419,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"248\n", "248\n", "248\n"},
                    "#FF8040",
                    "brightness 248/248",
-                   MaximaCase::kMulticolorOnly}),
+                   MaximaCase::kOneDeviceOnly}),
     [](const ::testing::TestParamInfo<MaximaCase>& info) { return info.param.name; });
 
 // The maxima stay with the tree: a later command without the option keeps them, one with it
@@ -444,7 +478,7 @@ TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
                           "  log: ERROR 0xD002500 light_obj: " + operate_record("RED")));
   EXPECT_THAT(broken.out, HasSubstr("1 file repaired, holding 511\n"));
   EXPECT_EQ(led(led_of(0) + "/max_brightness"), "511\n");
-  EXPECT_EQ(shown_color(), "#FF0000");
+  EXPECT_EQ(shown_color(), shown_as("#FF0000"));
 
   const Outcome changed = run("--max-brightness 4095 run", "on 1 FFFFFF\n");
   EXPECT_EQ(changed.exit_status, 0) << changed.out;
@@ -454,20 +488,22 @@ TEST_F(ProgramTest, TheTreeKeepsItsMaximaAndABrokenOneFailsTheRead) {
 }
 
 // The kernel's view, per kind of LED: the files a request sequence leaves and how the light
-// shows. Where the LEDs are the kernel's own class with its triggers (trigger-aware, multicolor),
+// shows. Where the LEDs are the kernel's own class with its triggers (trigger-aware, multicolor,
+// single-color),
 // brightness 0 ends the trigger and the delay files exist only under the timer; the devices of
 // the other modes keep their own delay files, which blink a lit LED.
 struct KernelViewCase {
   const char* name;
   const char* requests;
-  /// By way of writing (separate LEDs, trigger-aware, multicolor): the light line of the last
-  /// display and whether the red LED's delay_on is there afterwards.
-  std::array<const char*, 3> light;
-  std::array<bool, 3> delays_left;
+  /// By way of writing (separate LEDs, trigger-aware, multicolor, single-color): the light line
+  /// of the last display and whether the red LED's delay_on is there afterwards.
+  std::array<const char*, 4> light;
+  std::array<bool, 4> delays_left;
 };
 
 // The way of writing of this build, as the columns above order them.
-constexpr std::size_t kWayOfWriting = kMulticolorBuild                         ? 2
+constexpr std::size_t kWayOfWriting = kSingleBuild                             ? 3
+                                      : kMulticolorBuild                       ? 2
                                       : kConfiguredLedMode.has(led::kTriggers) ? 1
                                                                                : 0;
 
@@ -491,45 +527,133 @@ TEST_P(KernelViewTest, FilesAndLightAreWhatTheKernelLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KernelViewTest,
-    ::testing::Values(
-        KernelViewCase{"NewTree",
-                       "show\n",
-                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
-                       {true, false, false}},
-        KernelViewCase{"Blink",
-                       "on 1 FF0000 blink 300 700\n",
-                       {"  light  #FF0000  blinking 300 ms on, 700 ms off",
-                        "  light  #FF0000  blinking 300 ms on, 700 ms off",
-                        "  light  #FF0000  blinking 300 ms on, 700 ms off"},
-                       {true, true, true}},
-        KernelViewCase{"OffEndsTheTimer",
-                       "on 1 FF0000 blink 300 700\noff 1\n",
-                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
-                       {true, false, false}},
-        KernelViewCase{"BlackEndsTheTimer",
-                       "on 1 FF0000 blink 300 700\non 1 000000\n",
-                       {"  light  #000000  off", "  light  #000000  off", "  light  #000000  off"},
-                       {true, false, false}},
-        // A steady color writes no delays: the device's own still blink it; the kernel's
-        // trigger "none" removes the timer's.
-        KernelViewCase{"SteadyAfterBlink",
-                       "on 1 FF0000 blink 300 700\non 1 FF0000\n",
-                       {"  light  #FF0000  blinking 300 ms on, 700 ms off",
-                        "  light  #FF0000  steady", "  light  #FF0000  steady"},
-                       {true, false, false}},
-        KernelViewCase{"BlinkAfterOff",
-                       "on 1 FF0000 blink 300 700\noff 1\non 1 00FF00 blink 100 100\n",
-                       {"  light  #00FF00  blinking 100 ms on, 100 ms off",
-                        "  light  #00FF00  blinking 100 ms on, 100 ms off",
-                        "  light  #00FF00  blinking 100 ms on, 100 ms off"},
-                       // Separate LEDs: red, dark, gets a timer only from the trigger-aware mode.
-                       {true, false, true}},
-        KernelViewCase{
-            "SteadyAfterSteady",
-            "on 1 00FF00\non 1 FF0000\n",
-            {"  light  #FF0000  steady", "  light  #FF0000  steady", "  light  #FF0000  steady"},
-            {true, false, false}}),
+    ::testing::Values(KernelViewCase{"NewTree",
+                                     "show\n",
+                                     {"  light  #000000  off", "  light  #000000  off",
+                                      "  light  #000000  off", "  light  #000000  off"},
+                                     {true, false, false, false}},
+                      KernelViewCase{"Blink",
+                                     "on 1 FF0000 blink 300 700\n",
+                                     {"  light  #FF0000  blinking 300 ms on, 700 ms off",
+                                      "  light  #FF0000  blinking 300 ms on, 700 ms off",
+                                      "  light  #FF0000  blinking 300 ms on, 700 ms off",
+                                      "  light  #FFFFFF  blinking 300 ms on, 700 ms off"},
+                                     {true, true, true, true}},
+                      KernelViewCase{"OffEndsTheTimer",
+                                     "on 1 FF0000 blink 300 700\noff 1\n",
+                                     {"  light  #000000  off", "  light  #000000  off",
+                                      "  light  #000000  off", "  light  #000000  off"},
+                                     {true, false, false, false}},
+                      KernelViewCase{"BlackEndsTheTimer",
+                                     "on 1 FF0000 blink 300 700\non 1 000000\n",
+                                     {"  light  #000000  off", "  light  #000000  off",
+                                      "  light  #000000  off", "  light  #000000  off"},
+                                     {true, false, false, false}},
+                      // A steady color writes no delays: the device's own still blink it; the
+                      // kernel's trigger "none" removes the timer's.
+                      KernelViewCase{"SteadyAfterBlink",
+                                     "on 1 FF0000 blink 300 700\non 1 FF0000\n",
+                                     {"  light  #FF0000  blinking 300 ms on, 700 ms off",
+                                      "  light  #FF0000  steady", "  light  #FF0000  steady",
+                                      "  light  #FFFFFF  steady"},
+                                     {true, false, false, false}},
+                      KernelViewCase{
+                          "BlinkAfterOff",
+                          "on 1 FF0000 blink 300 700\noff 1\non 1 00FF00 blink 100 100\n",
+                          {"  light  #00FF00  blinking 100 ms on, 100 ms off",
+                           "  light  #00FF00  blinking 100 ms on, 100 ms off",
+                           "  light  #00FF00  blinking 100 ms on, 100 ms off",
+                           "  light  #FFFFFF  blinking 100 ms on, 100 ms off"},
+                          // Separate LEDs: red, dark, gets a timer only from the trigger-aware
+                          // mode; the single LED is every channel, and blinks.
+                          {true, false, true, true}},
+                      KernelViewCase{"SteadyAfterSteady",
+                                     "on 1 00FF00\non 1 FF0000\n",
+                                     {"  light  #FF0000  steady", "  light  #FF0000  steady",
+                                      "  light  #FF0000  steady", "  light  #FFFFFF  steady"},
+                                     {true, false, false, false}}),
     [](const ::testing::TestParamInfo<KernelViewCase>& info) { return info.param.name; });
+
+// A breath, where the build breathes, as the kernel's pattern trigger keeps it: the trigger
+// "pattern" with its pattern and repeat files, which go with it to whatever follows.
+struct BreathCase {
+  const char* name;
+  const char* requests;
+  const char* light;  ///< the light line of the last display
+  bool breathing;     ///< whether the red LED is left under the pattern trigger
+};
+
+void PrintTo(const BreathCase& breath, std::ostream* out) { *out << breath.name; }
+
+class BreathTest : public ProgramTest, public ::testing::WithParamInterface<BreathCase> {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (!kConfiguredLedMode.has(led::kBreathing)) {
+      GTEST_SKIP() << "this build blinks flash mode 2";
+    }
+  }
+};
+
+TEST_P(BreathTest, ThePatternTriggerComesAndGoes) {
+  const BreathCase& breath = GetParam();
+  const Outcome outcome =
+      run("run", "on 1 FF8000 mode 2 3000 2000\n" + std::string(breath.requests));
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, Not(HasSubstr("  log:")));
+  const std::vector<std::string> lights = lines_starting(outcome.out, "  light  #");
+  ASSERT_FALSE(lights.empty()) << outcome.out;
+  EXPECT_EQ(lights.front(), shown_line("  light  #FF8000  breathing 3000 ms on, 2000 ms off"))
+      << outcome.out;
+  EXPECT_EQ(lights.back(), shown_line(breath.light)) << outcome.out;
+  EXPECT_EQ(led(led_of(0) + "/trigger") == "pattern", breath.breathing);
+  EXPECT_EQ(has(led_of(0) + "/pattern"), breath.breathing) << "the pattern file goes with it";
+  EXPECT_EQ(has(led_of(0) + "/repeat"), breath.breathing) << "so does repeat";
+  if (breath.breathing) {
+    EXPECT_EQ(led(led_of(0) + "/pattern"), "0 950 255 1000 255 950 0 2000\n");
+    EXPECT_EQ(led(led_of(0) + "/repeat"), "-1\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BreathTest,
+    ::testing::Values(BreathCase{"Breath", "",
+                                 "  light  #FF8000  breathing 3000 ms on, 2000 ms off", true},
+                      BreathCase{"BreathAgain", "on 1 FF8000 mode 2 3000 2000\n",
+                                 "  light  #FF8000  breathing 3000 ms on, 2000 ms off", true},
+                      BreathCase{"ToSteady", "on 1 FF8000\n", "  light  #FF8000  steady", false},
+                      BreathCase{"ToBlink", "on 1 FF8000 blink 300 700\n",
+                                 "  light  #FF8000  blinking 300 ms on, 700 ms off", false},
+                      BreathCase{"ToBlack", "on 1 000000\n", "  light  #000000  off", false},
+                      BreathCase{"ToOff", "off 1\n", "  light  #000000  off", false},
+                      BreathCase{"ToOffAndBack", "off 1\non 1 FF8000 mode 2 3000 2000\n",
+                                 "  light  #FF8000  breathing 3000 ms on, 2000 ms off", true}),
+    [](const ::testing::TestParamInfo<BreathCase>& info) { return info.param.name; });
+
+// A board saved from a kernel without the pattern trigger: its trigger files list the triggers
+// it has. The breath's "pattern" is refused, the LEDs blink instead with an info record, and the
+// lists show the trigger then active.
+TEST_F(ProgramTest, WithoutThePatternTriggerABreathBlinks) {
+  if (!kConfiguredLedMode.has(led::kBreathing)) {
+    GTEST_SKIP() << "this build blinks flash mode 2";
+  }
+  ASSERT_EQ(run("run", "show\n").exit_status, 0);
+  for (std::size_t channel = 0; channel < (kMulticolorBuild ? 1U : 3U); ++channel) {
+    write("qorlight-sim-root/sys/class/leds/" + led_of(channel) + "/trigger", "[none] timer\n");
+  }
+  const Outcome outcome =
+      run("run", "on 1 FF8000 mode 2 3000 2000\non 1 FF8000 mode 2 3000 2000\n");
+  EXPECT_EQ(outcome.exit_status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(
+      lines_starting(outcome.out, "  log:"),
+      ElementsAre("  log: INFO 0xD002500 light_obj: pattern trigger not available, blinking",
+                  "  log: INFO 0xD002500 light_obj: pattern trigger not available, blinking"));
+  EXPECT_THAT(lines_starting(outcome.out, "  light  #"),
+              ElementsAre(shown_line("  light  #FF8000  blinking 3000 ms on, 2000 ms off"),
+                          shown_line("  light  #FF8000  blinking 3000 ms on, 2000 ms off")));
+  EXPECT_EQ(led(led_of(0) + "/trigger"), "none [timer]\n");
+  EXPECT_FALSE(has(led_of(0) + "/pattern"));
+}
 
 // The same files read the same way whatever came before: two sequences that leave the same
 // files show the same LEDs.
@@ -562,7 +686,7 @@ TEST_F(ProgramTest, ResetStartsOverInTheSameSession) {
                           "  log: ERROR 0xD002500 light_obj: light id is error, id is %<private>"));
   EXPECT_TRUE(fs::is_regular_file(directory() / "qorlight-sim-root/sys/class/leds" / led_of(1) /
                                   "brightness"));
-  EXPECT_EQ(shown_color(), "#0000FF");
+  EXPECT_EQ(shown_color(), shown_as("#0000FF"));
 }
 
 TEST_F(ProgramTest, HelpListsTheRequestsAndQuitEndsTheRun) {
@@ -575,7 +699,7 @@ TEST_F(ProgramTest, HelpListsTheRequestsAndQuitEndsTheRun) {
   const Outcome quit = run("run", "on 1 FF0000\nquit\non 1 00FF00\n");
   EXPECT_EQ(quit.exit_status, 0);
   EXPECT_THAT(quit.out, Not(HasSubstr("00FF00")));
-  EXPECT_EQ(shown_color(), "#FF0000");
+  EXPECT_EQ(shown_color(), shown_as("#FF0000"));
   // A script sees no banner and no prompt.
   EXPECT_THAT(quit.out, Not(HasSubstr("qorlight-sim")));
 }
@@ -647,7 +771,7 @@ TEST_F(ProgramTest, ATerminalGetsABannerAndAPrompt) {
                                "input (Ctrl-D) ends.\r\nqorlight-sim> "));
   EXPECT_EQ(count_of(shown, "qorlight-sim> "), 2);
   EXPECT_THAT(shown, Not(HasSubstr("on 1 FF0000")));
-  EXPECT_THAT(shown, HasSubstr("light  #FF0000  steady"));
+  EXPECT_THAT(shown, HasSubstr("light  " + shown_as("#FF0000") + "  steady"));
 }
 
 // What a user has put in or around the tree before the program runs. Around the root stand
@@ -808,7 +932,7 @@ TEST_P(HostileTest, FailsClearlyAndChangesNothingThatIsNotTheSimulators) {
     EXPECT_EQ(count_of(outcome.out + outcome.err, in_mode(hostile.repeated)), hostile.repeats);
   }
   if (hostile.color != nullptr) {
-    EXPECT_EQ(shown_color(), hostile.color);
+    EXPECT_EQ(shown_color(), shown_as(hostile.color));
   }
 }
 

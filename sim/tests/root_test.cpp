@@ -123,6 +123,14 @@ SavedBoard pinephone() {
   return board;
 }
 
+// A phone's only notification LED, white and of maximum 255, beside its flash.
+SavedBoard white_status() {
+  return {
+      {"white:status",
+       {{"brightness", "0\n"}, {"max_brightness", "255\n"}, {"trigger", "[none] timer pattern\n"}}},
+      kFlash};
+}
+
 // The paths of `entries` (a `snapshot`), without what they hold.
 std::set<std::string> paths_of(const std::map<std::string, std::string>& entries) {
   std::set<std::string> paths;
@@ -220,7 +228,16 @@ const std::vector<SavedCase> kSavedBoards = {
                {"green:indicator/brightness", "1"},
                {"blue:indicator/brightness", "0"}},
               "  light  #FFFF00  steady\n",
-              "green:indicator/brightness"}};
+              "green:indicator/brightness"},
+    // One color: the brightest byte's level, shown as gray.
+    SavedCase{"SingleColorLed",
+              white_status,
+              "  indicator: the single-color LED white:status (function \"status\") is the "
+              "board's one status LED",
+              "  white:flash  brightness 0  max_brightness 1  trigger [none]\n",
+              {{"white:status/brightness", "255"}},
+              "  light  #FFFFFF  steady\n",
+              "white:status/brightness"}};
 
 INSTANTIATE_TEST_SUITE_P(Boards, SavedBoardTest,
                          ::testing::ValuesIn(kDiscovers ? kSavedBoards : std::vector<SavedCase>{}),

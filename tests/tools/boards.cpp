@@ -44,6 +44,13 @@ const char* const kLaterKinds =
     "looked at only where no indicator of the functions status, indicator, charging or none "
     "qualifies, and one does";
 
+// An LED under the pattern trigger, with the files the kernel makes for it.
+BoardLed breathing(BoardLed made) {
+  made.trigger = "none timer [pattern]\n";
+  made.pattern_files = true;
+  return made;
+}
+
 BoardLed without_trigger(BoardLed made) {
   made.trigger.reset();
   return made;
@@ -65,11 +72,17 @@ std::vector<BoardLed> status_leds(const std::string& device) {
 
 const char* const kDelayFiles =
     ": delay_on and delay_off are missing, as while the timer trigger is not active: the kernel "
-    "creates the files a trigger makes (the timer's delay_on and delay_off) anew at every "
+    "creates the files a trigger makes (the timer's delay_on and delay_off, the pattern "
+    "trigger's pattern and repeat, of which the library writes all but repeat) anew at every "
     "activation of the trigger, owned by root, mode 0644; a udev rule (--udev-rule) gives them "
     "to the group only on the change event that follows the library's own write of trigger, "
     "when the library has already tried to write them: a light service that is not root cannot "
-    "rely on blinking through a fresh trigger";
+    "rely on blinking or breathing through a fresh trigger";
+const char* const kNoPatternTrigger =
+    ": the pattern trigger is not offered, so a breathing build (-DQORLIGHT_LED_BREATHING=ON) "
+    "blinks its breathing requests (flash mode 2) instead: load its module ledtrig-pattern "
+    "(modprobe ledtrig-pattern, or a modules-load.d entry; the packages of a breathing build "
+    "install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)";
 const char* const kNoTriggers =
     ": there is no trigger file (a kernel built without LED triggers): a steady color works, but "
     "blinking is not available, as delay_on and delay_off appear only with the timer trigger and "
@@ -103,8 +116,10 @@ const std::vector<Board>& boards() {
         std::string("warning: {dir}/blue:indicator") + kDelayFiles},
        {"\"kind\": \"separate\"", "\"function\": \"indicator\"", "\"max_brightness\": 1",
         "\"verdict\": \"chosen\"", "\"problems\": []", "\"exit_status\": 0",
+        "\"-DQORLIGHT_LED_TRIGGERS=ON\", \"-DQORLIGHT_LED_MAX_BRIGHTNESS=1\"]",
         "\"needed_files\": [\"{dir}/red:indicator/trigger\", \"{dir}/red:indicator/brightness\", "
-        "\"{dir}/red:indicator/delay_on\", \"{dir}/red:indicator/delay_off\""}},
+        "\"{dir}/red:indicator/delay_on\", \"{dir}/red:indicator/delay_off\", "
+        "\"{dir}/red:indicator/pattern\", \"{dir}/green:indicator/trigger\""}},
 
       {"lpg_multicolor_status",
        {multicolor("rgb:status", "511\n", "blue green red\n"), led("white:flash", "511\n"),
@@ -121,13 +136,13 @@ const std::vector<Board>& boards() {
         "indicator: rgb:status",
         "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red' "
-        "-DQORLIGHT_LED_MAX_BRIGHTNESS=511",
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=511 -DQORLIGHT_LED_BREATHING=ON",
         std::string("warning: {dir}/rgb:status") + kDelayFiles},
        {"\"kind\": \"multicolor\"", "\"multi_index\": [\"blue\", \"green\", \"red\"]",
         "\"multicolor\": true", "\"max_brightness\": 511", "\"exit_status\": 0",
         "\"settings\": [\"-DQORLIGHT_LED_MULTICOLOR=rgb:status\", "
         "\"-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red\", "
-        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\"]"},
+        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\", \"-DQORLIGHT_LED_BREATHING=ON\"]"},
        {},
        true},
 
@@ -152,11 +167,12 @@ const std::vector<Board>& boards() {
         "configure a fixed build for this board: cmake --preset release -B build/board "
         "-DQORLIGHT_LED_RED=red "
         "-DQORLIGHT_LED_GREEN=green -DQORLIGHT_LED_BLUE=blue -DQORLIGHT_LED_TRIGGERS=ON "
-        "-DQORLIGHT_LED_MAX_BRIGHTNESS=255",
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=255 -DQORLIGHT_LED_BREATHING=ON",
         "    name parts: device \"\", color \"red\", function \"\"",
         "    chosen: part of the separate LEDs red green blue (function none), the indicator "
         "picked"},
-       {"\"function\": \"\"", "\"kind\": \"separate\""}},
+       {"\"function\": \"\"", "\"kind\": \"separate\"",
+        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=255\", \"-DQORLIGHT_LED_BREATHING=ON\"]"}},
 
       {"laptop_privacy_led_only",
        {led("white:indicator", "1\n"), led("input3::capslock", "1\n"),
@@ -300,7 +316,7 @@ const std::vector<Board>& boards() {
         "-DQORLIGHT_LED_RED=tcpm:red:status -DQORLIGHT_LED_GREEN=tcpm:green:status "
         "-DQORLIGHT_LED_BLUE=tcpm:blue:status -DQORLIGHT_LED_TRIGGERS=ON "
         "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto"},
-       {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=auto\""},
+       {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=auto\"]"},
        {},
        true},
 
@@ -553,9 +569,56 @@ const std::vector<Board>& boards() {
        {"    trigger: \"none\", timer not offered, pattern not offered",
         "warning: {dir}/red:status/trigger: the timer trigger is not offered, so blinking "
         "requests fail: load its module ledtrig-timer (modprobe ledtrig-timer, or a "
-        "modules-load.d entry; the packages of the discover, trigger-aware and multicolor builds "
-        "install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)"},
-       {"\"timer\": false, \"pattern\": false"}},
+        "modules-load.d entry; the packages of the discover, trigger-aware, multicolor and "
+        "single builds install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)",
+        std::string("warning: {dir}/red:status/trigger") + kNoPatternTrigger},
+       {"\"timer\": false, \"pattern\": false", "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=255\"]"}},
+
+      // Without the pattern trigger a fixed build does not breathe, and the module is named for
+      // a breathing one; an LED of maximum 1 cannot fade, so it needs none.
+      {"no_pattern_trigger",
+       {with_trigger(led("red:status"), "[none] timer\n"), led("green:status"),
+        with_trigger(led("blue:status", "1\n"), "[none] timer\n", true)},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       0,
+       {"    trigger: \"none\", timer offered, pattern not offered",
+        "configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red:status -DQORLIGHT_LED_GREEN=green:status "
+        "-DQORLIGHT_LED_BLUE=blue:status -DQORLIGHT_LED_TRIGGERS=ON "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=auto",
+        std::string("warning: {dir}/red:status/trigger") + kNoPatternTrigger},
+       {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=auto\"]",
+        "\"warnings\": [\n    {\"path\": \"{dir}/red:status\", \"error\": null, \"message\": "
+        "\"delay_on and delay_off are missing",
+        "\"message\": \"the pattern trigger is not offered, so a breathing build "
+        "(-DQORLIGHT_LED_BREATHING=ON) blinks its breathing requests (flash mode 2) instead: load "
+        "its module ledtrig-pattern (modprobe ledtrig-pattern, or a modules-load.d entry; the "
+        "packages of a breathing build install /usr/lib/modules-load.d/qorlight.conf, which loads "
+        "it at boot)\"},\n    {\"path\": \"{dir}/green:status\""}},
+
+      {"multicolor_without_pattern_trigger",
+       {with_trigger(multicolor("rgb:status", "511\n", "blue green red\n"), "[none] timer\n")},
+       {"rgb:status"},
+       "blue green red",
+       0,
+       {"configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_MULTICOLOR=rgb:status '-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red' "
+        "-DQORLIGHT_LED_MAX_BRIGHTNESS=511",
+        std::string("warning: {dir}/rgb:status/trigger") + kNoPatternTrigger},
+       {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\"]"}},
+
+      // LEDs of maximum 1 blink where a breath would fade: no breathing build, no module.
+      {"gpio_leds_without_pattern_trigger",
+       {with_trigger(led("red:indicator", "1\n"), "[none] timer\n", true),
+        with_trigger(led("green:indicator", "1\n"), "[none] timer\n", true),
+        with_trigger(led("blue:indicator", "1\n"), "[none] timer\n", true)},
+       {"red:indicator", "green:indicator", "blue:indicator"},
+       "",
+       0,
+       {"configure a fixed build for this board: cmake --preset release -B build/board "
+        "-DQORLIGHT_LED_RED=red:indicator"},
+       {"\"-DQORLIGHT_LED_MAX_BRIGHTNESS=1\"]", "\"warnings\": []"}},
 
       {"malformed_max_brightness",
        {multicolor("rgb:status", "0x1ff\n", "red green blue\n")},
@@ -659,6 +722,19 @@ const std::vector<Board>& boards() {
        false,
        {"red:status/delay_off", {"write delay_off_file error", "operate G_RED_LED error"}}},
 
+      // The pattern file is there only while the pattern trigger is active; missing, it is no
+      // problem.
+      {"unwritable_pattern_file",
+       {breathing(led("red:status")), led("green:status"), led("blue:status")},
+       {"red:status", "green:status", "blue:status"},
+       "",
+       1,
+       {"problem: {dir}/red:status/pattern: Permission denied: this user cannot write it",
+        "warning: {dir}/red:status/trigger: the trigger \"pattern\" is active"},
+       {"\"problems\": [\n    {\"path\": \"{dir}/red:status/pattern\", \"error\": \"Permission "
+        "denied\", \"message\": \"this user cannot write it\"}\n  ]"},
+       {{"red:status/pattern", 0444}}},
+
       {"unreadable_multi_index",
        {multicolor("rgb:status", "511\n", "blue green red\n")},
        {},
@@ -724,7 +800,9 @@ const std::vector<Board>& boards() {
         std::string("warning: {dir}/blue:status") + kNoTriggers},
        {"\"trigger\": null", "\"problems\": []",
         "\"needed_files\": [\"{dir}/red:status/brightness\", "
-        "\"{dir}/red:status/delay_on\", \"{dir}/red:status/delay_off\""},
+        "\"{dir}/red:status/delay_on\", \"{dir}/red:status/delay_off\", "
+        "\"{dir}/green:status/brightness\"",
+        "\"-DQORLIGHT_LED_TRIGGERS=OFF\", \"-DQORLIGHT_LED_MAX_BRIGHTNESS=255\"]"},
        {{"red:status", 0555}, {"green:status", 0555}, {"blue:status", 0555}},
        false,
        // The library writes no trigger there: a blink fails at the first delay file, which only

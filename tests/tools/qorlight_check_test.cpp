@@ -264,8 +264,8 @@ TEST_P(BoardReportTest, ReportsWhatDiscoveryPicksAndWhatStandsInTheWay) {
 INSTANTIATE_TEST_SUITE_P(Boards, BoardReportTest, ::testing::ValuesIn(boards()),
                          [](const auto& info) { return board_name(info.param); });
 
-// The rule names each LED of the indicator and every file the library writes on it, each in a
-// rule of its own that runs one command, without a shell.
+// The rule names each LED of the indicator and every file the library writes on it (pattern in a
+// breathing build), each in a rule of its own that runs one command, without a shell.
 TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
   const SysfsBoard tree({BoardLed{"red:status"}, BoardLed{"green:status"}, BoardLed{"blue:status"},
                          BoardLed{"white:flash"}},
@@ -280,7 +280,7 @@ TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
   }
   std::vector<std::string> expected;
   for (const char* led : {"red:status", "green:status", "blue:status"}) {
-    for (const char* file : {"trigger", "brightness", "delay_on", "delay_off"}) {
+    for (const char* file : {"trigger", "brightness", "delay_on", "delay_off", "pattern"}) {
       const std::string match =
           kRuleStart + std::string(led) + "\", TEST==\"" + file + "\", RUN+=\"/bin/";
       const std::string path = std::string(" /sys/class/leds/%k/") + file + "\"";
@@ -289,12 +289,14 @@ TEST(UdevRuleTest, GivesTheGroupTheIndicatorsFilesOnAddAndChange) {
     }
   }
   EXPECT_EQ(rules, expected) << run.out;
-  // The comment says how far the rule reaches for the files a trigger makes.
-  EXPECT_NE(run.out.find("# Blinking: the kernel creates the files a trigger makes (the timer's "
-                         "delay_on\n# and delay_off) anew at every activation of the trigger, "
-                         "owned by root, mode\n# 0644; a udev rule (--udev-rule) gives them to "
-                         "the group only on the change\n# event that follows the library's own "
-                         "write of trigger, when the library has\n# already tried to write them"),
+  // The comment says how far the rule reaches for the files a trigger makes, each named.
+  EXPECT_NE(run.out.find("# Blinking and breathing: the kernel creates the files a trigger makes "
+                         "(the\n# timer's delay_on and delay_off, the pattern trigger's pattern "
+                         "and repeat, of\n# which the library writes all but repeat) anew at "
+                         "every activation of the\n# trigger, owned by root, mode 0644; a udev "
+                         "rule (--udev-rule) gives them to\n# the group only on the change event "
+                         "that follows the library's own write of\n# trigger, when the library "
+                         "has already tried to write them"),
             std::string::npos)
       << run.out;
 }
@@ -305,7 +307,8 @@ TEST(UdevRuleTest, CoversAMulticolorLedsIntensities) {
   const SysfsBoard tree({led}, false);
   const CheckRun run = run_check({"--sysfs", tree.class_dir(), "--udev-rule=root"});
   EXPECT_EQ(run.status, 0) << run.err;
-  for (const char* file : {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"}) {
+  for (const char* file :
+       {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off", "pattern"}) {
     EXPECT_NE(run.out.find(kRuleStart + std::string("rgb:status\", TEST==\"") + file +
                            "\", RUN+=\"/bin/chmod g+w /sys/class/leds/%k/" + file + "\"\n"),
               std::string::npos)

@@ -55,6 +55,10 @@ void SysfsBoard::add(const BoardLed& led) const {
     write_file(device / "delay_on", "500\n");
     write_file(device / "delay_off", "500\n");
   }
+  if (led.pattern_files) {
+    write_file(device / "pattern", "0 1000 255 1000\n");
+    write_file(device / "repeat", "-1\n");
+  }
   if (led.multi_index) {
     write_file(device / "multi_index", *led.multi_index);
     write_file(device / "multi_intensity", "0 0 0\n");

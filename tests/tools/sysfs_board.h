@@ -25,6 +25,8 @@ struct BoardLed {
   std::optional<std::string> trigger = "[none] timer pattern\n";
   /// delay_on and delay_off, as the kernel makes them while the timer trigger is active.
   bool delay_files = false;
+  /// pattern and repeat, as the kernel makes them while the pattern trigger is active.
+  bool pattern_files = false;
 };
 
 class SysfsBoard {

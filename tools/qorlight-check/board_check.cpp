@@ -43,25 +43,32 @@ void read_max_brightness(const std::string& path, LedFacts& facts) {
   }
 }
 
-// The triggers that the library selects, each with the kernel module that offers it and what
-// fails without it.
+// The triggers that the library selects, each with the kernel module that offers it, what goes
+// wrong without it and the builds whose packages load it.
 struct SelectedTrigger {
   std::string_view name;
   std::string_view module;
-  std::string_view needed_by;
+  std::string_view without_it;
+  std::string_view loaded_by;
+  /// Selected only by a breathing build, on an LED where a breath fades (`fades_on`).
+  bool for_breathing;
 };
-constexpr std::array<SelectedTrigger, 1> kSelectedTriggers = {{
-    {"timer", "ledtrig-timer", "blinking requests"},
+constexpr std::array<SelectedTrigger, 2> kSelectedTriggers = {{
+    {"timer", "ledtrig-timer", "blinking requests fail",
+     "the discover, trigger-aware, multicolor and single builds", false},
+    {"pattern", "ledtrig-pattern",
+     "a breathing build (-DQORLIGHT_LED_BREATHING=ON) blinks its breathing requests (flash mode "
+     "2) instead",
+     "a breathing build", true},
 }};
 
-// The warning where `trigger` is not offered: what fails, and the module to load.
+// The warning where `trigger` is not offered: what goes wrong, and the module to load.
 std::string not_offered(const SelectedTrigger& trigger) {
   const std::string module(trigger.module);
   return "the " + std::string(trigger.name) + " trigger is not offered, so " +
-         std::string(trigger.needed_by) + " fail: load its module " + module + " (modprobe " +
-         module +
-         ", or a modules-load.d entry; the packages of the discover, trigger-aware and multicolor "
-         "builds install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)";
+         std::string(trigger.without_it) + ": load its module " + module + " (modprobe " + module +
+         ", or a modules-load.d entry; the packages of " + std::string(trigger.loaded_by) +
+         " install /usr/lib/modules-load.d/qorlight.conf, which loads it at boot)";
 }
 
 bool exists(const std::string& path) {
@@ -159,6 +166,25 @@ std::string max_brightness_setting(const BoardCheck& check, const Indicator& ind
   return std::to_string(*shared);
 }
 
+// Whether a breathing build's flash mode 2 fades on the LED of `facts`, of an indicator of `kind`:
+// the build selects its trigger (trigger-aware separate LEDs, a multicolor LED) and its maximum
+// is at least 2, so that a ramp has levels between dark and its peak.
+bool fades_on(const BoardCheck& check, led::LedKind kind, const LedFacts& facts) {
+  const bool selects_pattern = kind == led::LedKind::kMulticolor ||
+                               (kind == led::LedKind::kSeparate && check.selects_trigger);
+  return selects_pattern && facts.max_brightness.value_or(0) >= 2;
+}
+
+// A fixed build for the indicator breathes where a breath fades on each of its LEDs and each
+// offers the pattern trigger.
+bool breathes(const BoardCheck& check, const Indicator& indicator) {
+  return std::all_of(indicator.devices.begin(), indicator.devices.end(),
+                     [&](const std::string& device) {
+                       const LedFacts& facts = facts_of(check, device);
+                       return fades_on(check, indicator.kind, facts) && facts.offers("pattern");
+                     });
+}
+
 std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Indicator& indicator) {
   std::vector<std::string> settings;
   if (indicator.kind == led::LedKind::kMulticolor) {
@@ -175,10 +201,16 @@ std::vector<std::string> fixed_build_settings(const BoardCheck& check, const Ind
                        (check.selects_trigger ? "ON" : "OFF"));
   }
   settings.push_back("-DQORLIGHT_LED_MAX_BRIGHTNESS=" + max_brightness_setting(check, indicator));
+  if (breathes(check, indicator)) {
+    settings.emplace_back("-DQORLIGHT_LED_BREATHING=ON");
+  }
   return settings;
 }
 
 bool is_delay_file(std::string_view name) { return name == "delay_on" || name == "delay_off"; }
+
+// The pattern trigger's file that the library writes, made by the kernel with the trigger.
+bool is_pattern_file(std::string_view name) { return name == "pattern"; }
 
 std::string device_directory(const std::string& class_dir, const std::string& device) {
   std::string directory = class_dir;
@@ -187,9 +219,10 @@ std::string device_directory(const std::string& class_dir, const std::string& de
   return directory;
 }
 
-// The warnings of one LED's trigger: one that fights the library, and the triggers it selects
-// that are not offered.
-void check_trigger(BoardCheck& check, const std::string& trigger_path, const LedFacts& facts) {
+// The warnings of one LED's trigger, on an indicator of `kind`: one that fights the library, and
+// the triggers it selects that are not offered.
+void check_trigger(BoardCheck& check, led::LedKind kind, const std::string& trigger_path,
+                   const LedFacts& facts) {
   if (facts.trigger && *facts.trigger != "none") {
     check.warnings.push_back(
         {trigger_path, "",
@@ -198,14 +231,15 @@ void check_trigger(BoardCheck& check, const std::string& trigger_path, const Led
              "charger's *-charging, a device tree's default trigger, another program) fights "
              "with them"});
   }
-  if (!check.selects_trigger || !facts.trigger) {
+  if (!facts.trigger) {
     return;
   }
   for (const SelectedTrigger& selected : kSelectedTriggers) {
-    if (facts.offers(selected.name)) {
-      continue;
+    const bool selected_here =
+        selected.for_breathing ? fades_on(check, kind, facts) : check.selects_trigger;
+    if (selected_here && !facts.offers(selected.name)) {
+      check.warnings.push_back({trigger_path, "", not_offered(selected)});
     }
-    check.warnings.push_back({trigger_path, "", not_offered(selected)});
   }
 }
 
@@ -229,7 +263,7 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
     for (const std::string& name : needed_file_names(indicator.kind, check.selects_trigger)) {
       const std::string path = led::led_file_path(class_dir, device, name);
       check.needed_files.push_back(path);
-      if (check_writable(path, check.problems)) {
+      if (check_writable(path, check.problems) || is_pattern_file(name)) {
         continue;
       }
       if (is_delay_file(name) && (check.selects_trigger || !facts.trigger_file)) {
@@ -259,7 +293,7 @@ void check_indicator(BoardCheck& check, const Indicator& indicator) {
            "works, but blinking is not available, as delay_on and delay_off appear only with the "
            "timer trigger and there is no trigger to select"});
     }
-    check_trigger(check, led::led_file_path(class_dir, device, "trigger"), facts);
+    check_trigger(check, indicator.kind, led::led_file_path(class_dir, device, "trigger"), facts);
   }
   for (const std::string& device : indicator.devices) {
     if (const std::optional<std::string> refusal = configure_refusal(device)) {
@@ -303,10 +337,13 @@ bool LedFacts::offers(std::string_view name) const {
 
 std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigger) {
   if (kind == led::LedKind::kMulticolor) {
-    return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off"};
+    return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off", "pattern"};
   }
-  if (kind == led::LedKind::kSingle || selects_trigger) {
+  if (kind == led::LedKind::kSingle) {
     return {"trigger", "brightness", "delay_on", "delay_off"};
+  }
+  if (selects_trigger) {
+    return {"trigger", "brightness", "delay_on", "delay_off", "pattern"};
   }
   return {"brightness", "delay_on", "delay_off"};
 }

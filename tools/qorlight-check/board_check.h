@@ -18,12 +18,14 @@ namespace qorlight::check {
 /// How the files that a trigger makes stand for a user other than root: said by the warning on
 /// missing delay files and by the comment of the udev rule (udev_rule.h).
 inline constexpr std::string_view kTriggerFilesNote =
-    "the kernel creates the files a trigger makes (the timer's delay_on and delay_off) anew at "
+    "the kernel creates the files a trigger makes (the timer's delay_on and delay_off, the "
+    "pattern trigger's pattern and repeat, of which the library writes all but repeat) anew at "
     "every activation of the trigger, owned by root, mode 0644; a udev rule (--udev-rule) gives "
     "them to the group only on the change event that follows the library's own write of "
     "trigger, when the library has already tried to write them: a light service that is not "
-    "root cannot rely on blinking through a fresh trigger (run it as root, or give it the files "
-    "by a platform permission setup; run qorlight-check as its user to see what it may write)";
+    "root cannot rely on blinking or breathing through a fresh trigger (run it as root, or give "
+    "it the files by a platform permission setup; run qorlight-check as its user to see what it "
+    "may write)";
 
 /// The facts of one LED class device beside what discovery saw.
 struct LedFacts {
@@ -53,7 +55,10 @@ struct BoardCheck {
   bool selects_trigger = false;
   /// The files of the indicator that the library's writes need, existing or not, by full path.
   std::vector<std::string> needed_files;
-  /// The -D settings of a fixed build for the indicator (empty when there is none).
+  /// The -D settings of a fixed build for the indicator (empty when there is none), with
+  /// -DQORLIGHT_LED_BREATHING=ON last where flash mode 2 can breathe on each of its LEDs: each
+  /// offers the pattern trigger, has a maximum of at least 2 and is one whose trigger the build
+  /// selects (trigger-aware separate LEDs, a multicolor LED).
   std::vector<std::string> settings;
   /// Why there are no settings although there is an indicator: a name that configure refuses.
   std::string no_configure_reason;
@@ -62,7 +67,9 @@ struct BoardCheck {
 };
 
 /// The files that the library writes on each LED of an indicator of `kind`; trigger only when
-/// `selects_trigger` (a multicolor or single LED's is always written).
+/// `selects_trigger` (a multicolor or single LED's is always written), and the pattern trigger's
+/// pattern, which a breathing build writes, where separate LEDs select the trigger and on a
+/// multicolor LED.
 std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigger);
 
 /// Checks the LED class directory `class_dir` as the user running it. Reads each device's

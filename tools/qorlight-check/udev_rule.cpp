@@ -116,7 +116,7 @@ bool udev_rule(const BoardCheck& check, const std::string& group, std::string& r
   rule = comment("Written by qorlight-check: group " + group +
                  " may write the files that qorlight writes on this board's RGB indicator, on "
                  "each of its LEDs' add and change events. The rules name this board's LEDs, so "
-                 "another board needs its own. Blinking: " +
+                 "another board needs its own. Blinking and breathing: " +
                  std::string(kTriggerFilesNote) + ".");
   for (const std::string& device : indicator->devices) {
     for (const std::string& file : needed_file_names(indicator->kind, check.selects_trigger)) {

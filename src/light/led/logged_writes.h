@@ -68,6 +68,24 @@ inline void log_no_pattern_trigger() {
   log::print_log(log::LogLevel::kInfo, "pattern trigger not available, blinking");
 }
 
+/// The status of a turn-on whose one LED's writes ended as `written`: after a failure, logs
+/// `led_record` (the LED's record: "operate G_RGB_LED error", ...) and gives -1; after a blink in
+/// place of a breath, which only LEDs that breathe (`kBreathes`) write, logs that record
+/// (`log_no_pattern_trigger`) and gives 0; else 0.
+template <bool kBreathes>
+int32_t status_of_led_writes(LedWrites written, const char* led_record) {
+  if (written == LedWrites::kFailed) {
+    log::print_log(log::LogLevel::kError, led_record);
+    return kStatusFailure;
+  }
+  if constexpr (kBreathes) {
+    if (written == LedWrites::kBlinkedInstead) {
+      log_no_pattern_trigger();
+    }
+  }
+  return kStatusSuccess;
+}
+
 /// How selecting the pattern trigger ended.
 enum class PatternTrigger {
   kSelected,

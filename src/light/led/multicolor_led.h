@@ -164,16 +164,7 @@ LedWrites breathe(Led& led, uint32_t color, const Breathing& breathing) {
 template <typename Led>
 int32_t show_on_multicolor_led(Led& led, uint32_t color, const Flash& flash) {
   const LedWrites written = multicolor_led_detail::show_color(led, color, flash);
-  if (written == LedWrites::kFailed) {
-    log::print_log(log::LogLevel::kError, "operate G_RGB_LED error");
-    return kStatusFailure;
-  }
-  if constexpr (Led::kBreathes) {
-    if (written == LedWrites::kBlinkedInstead) {
-      log_no_pattern_trigger();
-    }
-  }
-  return kStatusSuccess;
+  return status_of_led_writes<Led::kBreathes>(written, "operate G_RGB_LED error");
 }
 
 /// `turn_off_leds` (led_control.h) on `led`: 0 to its brightness file.

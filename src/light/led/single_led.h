@@ -48,16 +48,7 @@ int32_t show_on_single_led(Led& led, uint32_t color, const Flash& flash) {
   const LedWrites written = byte != 0 && !separate_leds_detail::maximum_of(led, 0, max)
                                 ? LedWrites::kFailed
                                 : write_channel(led, 0, level_of(byte, max), flash);
-  if (written == LedWrites::kFailed) {
-    log::print_log(log::LogLevel::kError, "operate G_MONO_LED error");
-    return kStatusFailure;
-  }
-  if constexpr (Led::kBreathes) {
-    if (written == LedWrites::kBlinkedInstead) {
-      log_no_pattern_trigger();
-    }
-  }
-  return kStatusSuccess;
+  return status_of_led_writes<Led::kBreathes>(written, "operate G_MONO_LED error");
 }
 
 /// `turn_off_leds` (led_control.h) on `led`: 0 to its brightness file.
