@@ -3,7 +3,7 @@
 # CI stage: the library on a real kernel's LED class, in a qemu VM (tests/kernel/run_vm.sh), in
 # every LED mode; TCG, so no KVM is needed. Installs what it needs; where qemu or the Debian
 # kernel cannot be had it says so and skips. Bounded: with 8 build jobs on a loaded machine the
-# ten builds took 212 s from scratch and the VM 481 s for its 37 runs, 705 s in all, inside the
+# ten builds took 210 s and the VM 483 s for its 37 runs, 693 s in all, inside the
 # 15 minutes with some margin.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

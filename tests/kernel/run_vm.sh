@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=600  # the VM took 481 s for its 37 runs
+readonly vm_timeout_s=600  # the VM took 483 s for its 37 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
