@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # CI stage: the library on a real kernel's LED class, in a qemu VM (tests/kernel/run_vm.sh), in
 # every LED mode; TCG, so no KVM is needed. Installs what it needs; where qemu or the Debian
-# kernel cannot be had it says so and skips. Bounded: the stage took 438 s with 8 build jobs
-# (eight builds from scratch in 123 s, then 315 s in the VM for 24 runs; with 4 jobs on a loaded
-# machine the builds took 155 s), so 15 minutes is ample.
+# kernel cannot be had it says so and skips. Bounded: with 8 build jobs on a loaded machine the
+# ten builds took 210 s and the VM 483 s for its 37 runs, 693 s in all, inside the
+# 15 minutes with some margin.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh

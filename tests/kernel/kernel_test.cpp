@@ -3,9 +3,9 @@
 // linked library was configured for (led_tree/configured_led_mode.h), or for a build that
 // discovers its LEDs with those of a board, drives the library on the kernel's own LED class, and
 // checks the outcome through sysfs and the module's log of what the LED core drove into each LED
-// (or sub-LED of the multicolor device).
+// (or sub-LED of the multicolor device, or beside a single-color LED).
 //
-// Usage: qorlight_kernel_test BUILD MODULE.ko [BOARD] [MAXIMA]
+// Usage: qorlight_kernel_test BUILD MODULE.ko [BOARD] [MAXIMA | without-MODULE]
 //   BUILD names the build's configuration (`configuration_name`): the row of the table of LED
 //   modes (cmake/QorlightLedMode.cmake) it was configured as, and any setting it has beyond the
 //   row; MODULE.ko is loaded with that mode's LEDs (and, for a multicolor LED, its multi_index),
@@ -15,13 +15,15 @@
 //   cases of the maxima. The library keeps a maximum it read for the life of the process, so
 //   each set of maxima has a process of its own. Instead of MAXIMA, "without-ledtrig-timer" runs
 //   the cases of a build that selects the timer trigger on a kernel without the trigger's module
-//   (`NoTimerModuleTest`): each unloads the module ledtrig_timer and loads it again from
-//   ledtrig-timer.ko beside MODULE.ko.
+//   (`WithoutModuleTest`): each unloads the module ledtrig_timer and loads it again from
+//   ledtrig-timer.ko beside MODULE.ko; "without-ledtrig-pattern" does the same with the pattern
+//   trigger's module, for a build that breathes.
 //
 //   A build that discovers its LEDs names none, and keeps what it found for the life of the
-//   process: BUILD is then any row of the table that discovers (they are one build), and BOARD,
-//   one of `kBoards`, gives the LEDs the module loads for it to find, which the cases of the
-//   row's writer and the board check's (`BoardCheck`) then expect.
+//   process: BUILD is then any row of the table that discovers (they are one build; with
+//   "_breathing" after it for the build that breathes, `configuration_name`), and BOARD, one of
+//   `kBoards`, gives the LEDs the module loads for it to find, which the cases of the row's
+//   writer and the board check's (`BoardCheck`) then expect.
 //
 // Prints "KTEST PASS|FAIL <run> <case>" per case and "KTEST SUMMARY <run> pass=N fail=M", the
 // run being its operands but MODULE.ko joined by ":": BUILD, BUILD:MAXIMA, BUILD:BOARD, ...
@@ -65,35 +67,52 @@ using qorlight::testing::kConfiguredLedMode;
 namespace led = qorlight::led;
 using qorlight::testing::LedMode;
 
+/// Whether the build fades flash mode 2 (`led::kBreathing`): a build's own choice, whatever LEDs
+/// a build that discovers them finds.
+bool build_breathes() { return kConfiguredLedMode.has(led::kBreathing); }
+
 /// The cases that apply to a writer, as a googletest filter: with `every_case` all of them,
 /// else those of the LEDs' maxima. The LED class itself (StockLeds) is checked in the modes that
-/// leave triggers alone: a trigger-aware mode drives the same devices.
+/// leave triggers alone: a trigger-aware mode drives the same devices. Flash mode 2 has the cases
+/// of its breath in a build that breathes, and in the other builds that select triggers one that
+/// shows it blinking as mode 1 with the pattern trigger at hand.
 std::string cases_of(const LedMode& writer, bool every_case) {
   const bool multicolor = writer.kind == led::LedKind::kMulticolor;
   std::string maxima_cases = "StockMaxima.*:LedLevels.*";
   if (multicolor) {
     maxima_cases += ":StockMulticolorMaxima.*";
   }
+  if (build_breathes()) {
+    maxima_cases += ":BreathLevels.*";
+  }
   if (!every_case) {
     return maxima_cases;
   }
+  const std::string mode_2_cases =
+      build_breathes() ? "Breathing.*:Breaths/RequestChange.*:" : "ModeTwo.*:";
   if (multicolor) {
     return "StockLeds.*:StockMulticolor.*:*MulticolorWriteOrder.*:AnyMode*:SelectedTimer.*:"
-           "*RequestChange.*:" +
-           maxima_cases;
+           "Requests/RequestChange.*:" +
+           mode_2_cases + maxima_cases;
   }
-  return writer.has(led::kTriggers) ? "AnyMode*:SelectedTimer.*:*RequestChange.*:" + maxima_cases
-                                    : "StockLeds.*:AnyMode*:UntriggeredBlink.*:" + maxima_cases;
+  return writer.has(led::kTriggers)
+             ? "AnyMode*:SelectedTimer.*:Requests/RequestChange.*:" + mode_2_cases + maxima_cases
+             : "StockLeds.*:AnyMode*:UntriggeredBlink.*:" + maxima_cases;
 }
 
-/// A board for a build that discovers its LEDs (the BOARD of a run): its RGB indicator, named as
-/// real boards name theirs (the kernel's "devicename:color:function"), and the other LEDs beside
-/// it that discovery must pass over.
+/// A board for a build that discovers its LEDs (the BOARD of a run): its indicator, named as
+/// real boards name theirs (the kernel's "devicename:color:function", or a driver's own names),
+/// and the other LEDs beside it that discovery must pass over.
 struct Board {
   /// The indicator; its name is the board's, its max_brightness 0 as each LED's is read.
   LedMode indicator;
+  /// The indicator's function as the board check reports it ("" for none, and for sibling
+  /// LEDs named alike but for their colors).
+  const char* function;
   /// The module's "others": the LEDs beside the indicator, or "".
   const char* others;
+  /// Beside a single-color indicator, an LED that must stay dark, logged with it; else null.
+  const char* dark_beside;
   /// Whether the run starts without the indicator, which loads only after a call found none
   /// (`LateLeds`).
   bool loads_late;
@@ -104,6 +123,18 @@ constexpr LedMode separate_leds(const char* name, const char* title,
                                 std::array<const char*, 3> leds) {
   return {name,        title, led::LedKind::kSeparate, led::kTriggers | led::kDiscover, leds,
           kColorOrder, 0};
+}
+
+/// A board's single-color indicator `device`, written as one channel of trigger-aware separate
+/// LEDs.
+constexpr LedMode single_led(const char* name, const char* title, const char* device) {
+  return {name,
+          title,
+          led::LedKind::kSingle,
+          led::kTriggers | led::kDiscover,
+          {device, device, device},
+          kColorOrder,
+          0};
 }
 
 /// A board's multicolor indicator `device`, its sub-LEDs of the colors of `index` in that order.
@@ -120,29 +151,42 @@ constexpr LedMode multicolor_led(const char* name, const char* title, const char
 
 constexpr Board kBoards[] = {
     // Downstream kernels' names; the flash and torch have functions that never qualify.
-    {separate_leds("bare", "bare names beside a flash and a torch", {"red", "green", "blue"}),
-     "white:flash,white:torch", false},
+    {separate_leds("bare", "bare names beside a flash and a torch", {"red", "green", "blue"}), "",
+     "white:flash,white:torch", nullptr, false},
     // A status indicator before one of no function.
     {separate_leds("status", "status LEDs beside bare ones",
                    {"red:status", "green:status", "blue:status"}),
-     "red,green,blue", false},
+     "status", "red,green,blue", nullptr, false},
     // A status indicator before an indicator one; the device part names the LEDs' chip.
     {separate_leds("device", "device-prefixed status LEDs beside indicator ones",
                    {"tcpm:red:status", "tcpm:green:status", "tcpm:blue:status"}),
-     "red:indicator,green:indicator,blue:indicator", false},
+     "status", "red:indicator,green:indicator,blue:indicator", nullptr, false},
     // A phone's GPIO LEDs, whose driver loads after the first calls.
     {separate_leds("late", "indicator LEDs that load after a call found none",
                    {"red:indicator", "green:indicator", "blue:indicator"}),
-     "", true},
+     "indicator", "", nullptr, true},
     // Within one function a multicolor LED before separate ones; the index is that of a Qualcomm
     // LPG device tree.
     {multicolor_led("lpg", "a multicolor LED beside separate status LEDs and a flash", "rgb:status",
                     {"blue", "green", "red"}),
-     "red:status,green:status,blue:status,white:flash", false},
+     "status", "red:status,green:status,blue:status,white:flash", nullptr, false},
+    // A Motorola phone's LEDs, named by their driver's label with the color last.
+    {separate_leds("status-led", "sibling LEDs named with the color last beside a flash",
+                   {"status-led:red", "status-led:green", "status-led:blue"}),
+     "", "white:flash", nullptr, false},
+    // A Nokia phone's LED chip, naming its channels by letter, with its keyboard lights beside.
+    {separate_leds("lp5523", "sibling LEDs named by channel letter beside keyboard lights",
+                   {"lp5523:r", "lp5523:g", "lp5523:b"}),
+     "", "lp5523:kb1,lp5523:kb2", nullptr, false},
+    // A phone whose only notification LED is white; the indicator LED beside it is what a
+    // laptop's camera privacy LED is called, which a notification must never light.
+    {single_led("single", "one white status LED beside a white indicator LED and a flash",
+                "white:status"),
+     "status", "white:flash", "white:indicator", false},
 };
 
 constexpr const char* kModuleName = "qorlight_test_leds";
-constexpr const char* kLog = "/sys/module/qorlight_test_leds/parameters/log";
+constexpr const char* kLog = "/sys/kernel/debug/qorlight_test_leds/log";
 constexpr int32_t kBlinkMs = 50;
 
 /// The run's operands, for the KTEST lines.
@@ -153,17 +197,34 @@ const LedMode* run_mode = &kConfiguredLedMode;
 /// The run's board, for a build that discovers its LEDs; else null.
 const Board* board = nullptr;
 
-/// The last operand of a run whose cases go without the timer trigger's module, and whether the
-/// run has it.
-constexpr const char* kWithoutTimer = "without-ledtrig-timer";
-bool without_timer = false;
+/// A trigger's module, which a run can go without.
+struct TriggerModule {
+  const char* name;     ///< as the kernel names it loaded
+  const char* file;     ///< its file, beside MODULE.ko, where the VM's init loads it from
+  const char* trigger;  ///< the trigger it registers
+};
+constexpr TriggerModule kTimerModule = {"ledtrig_timer", "ledtrig-timer.ko", "timer"};
+constexpr TriggerModule kPatternModule = {"ledtrig_pattern", "ledtrig-pattern.ko", "pattern"};
+constexpr const TriggerModule* kTriggerModules[] = {&kTimerModule, &kPatternModule};
+
+/// The last operand of a run whose cases go without `module`: "without-ledtrig-timer".
+std::string without_operand(const TriggerModule& module) {
+  const std::string_view file = module.file;
+  return "without-" + std::string(file.substr(0, file.rfind(".ko")));
+}
+
+/// The module the run's cases go without, or null.
+const TriggerModule* without_module = nullptr;
 
 /// The cases of the run: those of its writer, with the board check's for a build that discovers
 /// its LEDs. A board whose indicator loads late runs its own case alone, as that case needs the
-/// first calls of the process. A run without the timer's module runs the cases of that alone.
+/// first calls of the process. A run without a trigger's module runs the cases of that alone.
 std::string cases_of_run(bool every_case) {
-  if (without_timer) {
+  if (without_module == &kTimerModule) {
     return board != nullptr ? "NoTimerModule.*:NoTimerModuleCheck.*" : "NoTimerModule.*";
+  }
+  if (without_module == &kPatternModule) {
+    return "NoPatternModule.*";
   }
   if (board != nullptr && board->loads_late) {
     return "LateLeds.*";
@@ -173,16 +234,20 @@ std::string cases_of_run(bool every_case) {
 }
 
 bool multicolor() { return run_mode->kind == led::LedKind::kMulticolor; }
-std::size_t device_count() { return multicolor() ? 1 : run_mode->leds.size(); }
+bool single() { return run_mode->kind == led::LedKind::kSingle; }
+std::size_t device_count() { return multicolor() || single() ? 1 : run_mode->leds.size(); }
 const char* device_name(std::size_t device) { return run_mode->leds[device]; }
 
 /// Each device's max_brightness, as the module gets it (one per separate LED, in red, green,
-/// blue order, or the multicolor LED's one).
+/// blue order, or the multicolor or single-color LED's one).
 std::vector<unsigned> device_maxima;
 
 unsigned max_of_device(std::size_t device) { return device_maxima[device]; }
-/// The maximum of the LED (or sub-LED) that shows the channel (0 red, 1 green, 2 blue).
-unsigned max_of_channel(std::size_t channel) { return max_of_device(multicolor() ? 0 : channel); }
+/// The maximum of the LED (or sub-LED) that shows the channel (0 red, 1 green, 2 blue): a
+/// single-color LED shows every channel.
+unsigned max_of_channel(std::size_t channel) {
+  return max_of_device(multicolor() || single() ? 0 : channel);
+}
 
 /// `items` joined by `separator`.
 std::string joined(const std::array<const char*, 3>& items, const char* separator) {
@@ -193,8 +258,12 @@ std::string joined(const std::array<const char*, 3>& items, const char* separato
   return text;
 }
 
+/// The LED logged beside a single-color indicator, which must stay dark, or null.
+const char* dark_beside() { return board != nullptr ? board->dark_beside : nullptr; }
+
 /// The module's parameters for the run's LEDs, or "" when a name cannot be one (the kernel
-/// splits parameters at blanks and lists at commas).
+/// splits parameters at blanks and lists at commas). A single-color LED is logged first, the
+/// LED beside it (at 255) second.
 std::string module_parameters() {
   for (const char* name : run_mode->leds) {
     if (std::string_view(name).find_first_of(", \t\n\"") != std::string_view::npos) {
@@ -207,10 +276,20 @@ std::string module_parameters() {
   }
   const std::string others =
       board != nullptr && *board->others != '\0' ? std::string(" others=") + board->others : "";
-  return (multicolor() ? std::string("multicolor=") + device_name(0) +
-                             " index=" + joined(run_mode->multi_index, ",")
-                       : "leds=" + joined(run_mode->leds, ",")) +
-         " max_brightness=" + maxima + others;
+  std::string leds;
+  if (multicolor()) {
+    leds = std::string("multicolor=") + device_name(0) +
+           " index=" + joined(run_mode->multi_index, ",");
+  } else if (single()) {
+    leds = std::string("leds=") + device_name(0);
+    if (dark_beside() != nullptr) {
+      leds += std::string(",") + dark_beside();
+      maxima += ",255";
+    }
+  } else {
+    leds = "leds=" + joined(run_mode->leds, ",");
+  }
+  return leds + " max_brightness=" + maxima + others;
 }
 
 /// Loads the module file at `path` with `parameters`; the error, or "" when loaded.
@@ -247,17 +326,18 @@ std::string unload_module_named(const char* name) {
 /// Unloads the test LED module, its LEDs with it; the error, or "" when unloaded.
 std::string unload_module() { return unload_module_named(kModuleName); }
 
-/// The timer trigger's module, whose file the VM's init loads from beside MODULE.ko.
-constexpr const char* kTimerModuleName = "ledtrig_timer";
-
-std::string timer_module_file() {
-  return module_path.substr(0, module_path.rfind('/') + 1) + "ledtrig-timer.ko";
+std::string trigger_module_file(const TriggerModule& module) {
+  return module_path.substr(0, module_path.rfind('/') + 1) + module.file;
 }
 
-bool timer_module_loaded() { return ::access("/sys/module/ledtrig_timer", F_OK) == 0; }
+bool trigger_module_loaded(const TriggerModule& module) {
+  return ::access(("/sys/module/" + std::string(module.name)).c_str(), F_OK) == 0;
+}
 
-/// Loads the timer trigger's module from its file, as the VM's init does; the error, or "".
-std::string load_timer_module() { return load_module_file(timer_module_file(), ""); }
+/// Loads the trigger's module from its file, as the VM's init does; the error, or "".
+std::string load_trigger_module(const TriggerModule& module) {
+  return load_module_file(trigger_module_file(module), "");
+}
 
 /// The levels of the module's LEDs in the order it logs them (the multicolor LED's sub-LEDs in
 /// multi_index order) as red, green, blue.
@@ -428,15 +508,17 @@ struct Delays {
 };
 
 /// What one LED does: stays at a level without being driven, blinks between 0 and a level
-/// (a sub-LED whose intensity is 0 is driven at every edge of its device and stays 0), or
-/// neither.
+/// (a sub-LED whose intensity is 0 is driven at every edge of its device and stays 0), breathes
+/// (rises from 0 through the levels between to a level and falls back, period after period), or
+/// none of these.
 struct Shown {
-  enum Kind { kSteady, kBlinking, kErratic } kind;
+  enum Kind { kSteady, kBlinking, kBreathing, kErratic } kind;
   unsigned level;
   bool operator==(const Shown& other) const { return kind == other.kind && level == other.level; }
 };
 constexpr Shown steady(unsigned level) { return {Shown::kSteady, level}; }
 constexpr Shown blinking(unsigned level) { return {Shown::kBlinking, level}; }
+constexpr Shown breathing(unsigned level) { return {Shown::kBreathing, level}; }
 using AllShown = std::array<Shown, 3>;
 
 std::ostream& operator<<(std::ostream& out, const Shown& shown) {
@@ -445,43 +527,119 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
       return out << "steady at " << shown.level;
     case Shown::kBlinking:
       return out << "blinking at " << shown.level;
+    case Shown::kBreathing:
+      return out << "breathing up to " << shown.level;
     case Shown::kErratic:
       break;
   }
-  return out << "neither steady nor blinking";
+  return out << "neither steady, blinking nor breathing";
 }
 
 /// A kernel timer never fires early, but an edge may come late by up to a jiffy (4 ms at the
 /// Debian kernel's 250 Hz), which shortens the phase after it.
 constexpr auto kEdgeSlack = 10ms;
 
-/// What one LED did in the log from `from` on: its level then, and every drive after.
-Shown shown_by(const Log& log, std::size_t led, Clock::time_point from, Delays delays) {
-  unsigned level_then = log.drives.front().levels[led];
+/// The pattern trigger steps every 50 ms in whole jiffies, 13 of 4 ms at 250 Hz, and the timer
+/// wheel fires a timer one jiffy after that, so a step lasts 56 ms.
+constexpr auto kPatternStep = 56ms;
+
+/// One LED in the log from a time on: its level then, and every drive of it after.
+struct Trace {
+  unsigned level_then = 0;
   std::vector<const Drive*> after;
+};
+
+Trace trace_of(const Log& log, std::size_t led, Clock::time_point from) {
+  Trace trace{log.drives.front().levels[led], {}};
   for (const Drive& drive : log.drives) {
     if (drive.at <= from) {
-      level_then = drive.levels[led];
+      trace.level_then = drive.levels[led];
     } else if ((drive.driven & (1U << led)) != 0) {
-      after.push_back(&drive);
+      trace.after.push_back(&drive);
     }
   }
-  if (after.empty()) {
-    return steady(level_then);
+  return trace;
+}
+
+/// When the LED of `trace` reached `peak` from below.
+std::vector<Clock::time_point> peak_times(const Trace& trace, std::size_t led, unsigned peak) {
+  std::vector<Clock::time_point> times;
+  unsigned previous = trace.level_then;
+  for (const Drive* drive : trace.after) {
+    const unsigned level = drive->levels[led];
+    if (level == peak && previous < peak) {
+      times.push_back(drive->at);
+    }
+    previous = level;
   }
-  std::set<unsigned> values = {level_then};
-  for (const Drive* drive : after) {
+  return times;
+}
+
+/// Whether `trace` is a breath of `delays` up to `peak`: the level turns only at 0 and at the
+/// peak, passes levels between on the way up and on the way down, and reaches the peak once a
+/// period, at least three times, each on_time + off_time after the last within 10 % and a
+/// pattern step. The kernel's timers make a period that long: each step lasts 56 ms rather than
+/// 50, and a hold of 64 jiffies or more ends at the wheel's next 8 jiffies, so a breath of 600 ms
+/// on and 400 off plays in up to 1104 ms; one whose ramps were a step longer (not written 50 ms
+/// short) would take 1216.
+bool breathes(const Trace& trace, std::size_t led, unsigned peak, Delays delays) {
+  int direction = 0;  // 1 rising, -1 falling
+  bool between_rising = false;
+  bool between_falling = false;
+  unsigned previous = trace.level_then;
+  for (const Drive* drive : trace.after) {
+    const unsigned level = drive->levels[led];
+    if (level == previous) {
+      continue;
+    }
+    const int now = level > previous ? 1 : -1;
+    if (direction != 0 && now != direction && previous != (direction > 0 ? peak : 0U)) {
+      return false;
+    }
+    direction = now;
+    if (level > 0 && level < peak) {
+      (now > 0 ? between_rising : between_falling) = true;
+    }
+    previous = level;
+  }
+  const std::vector<Clock::time_point> peaks = peak_times(trace, led, peak);
+  if (!between_rising || !between_falling || peaks.size() < 3) {
+    return false;
+  }
+  const auto period = delays.period();
+  const auto tolerance = period / 10 + kPatternStep;
+  for (std::size_t i = 0; i + 1 < peaks.size(); ++i) {
+    const auto gap = peaks[i + 1] - peaks[i];
+    if (gap < period - tolerance || gap > period + tolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// What one LED did in the log from `from` on: its level then, and every drive after.
+Shown shown_by(const Log& log, std::size_t led, Clock::time_point from, Delays delays) {
+  const Trace trace = trace_of(log, led, from);
+  if (trace.after.empty()) {
+    return steady(trace.level_then);
+  }
+  std::set<unsigned> values = {trace.level_then};
+  for (const Drive* drive : trace.after) {
     values.insert(drive->levels[led]);
   }
   const unsigned level = *values.rbegin();
+  if (values.size() > 2 && *values.begin() == 0) {
+    return breathes(trace, led, level, delays) ? breathing(level) : Shown{Shown::kErratic, 0};
+  }
   const bool toggles = values.size() == 2 && *values.begin() == 0;
-  if (after.size() < 4 || !(toggles || values == std::set<unsigned>{0})) {
+  if (trace.after.size() < 4 || !(toggles || values == std::set<unsigned>{0})) {
     return {Shown::kErratic, 0};
   }
   // Each phase between two edges lasted at least as long as asked: none is left of other times.
-  for (std::size_t i = 0; level > 0 && i + 1 < after.size(); ++i) {
-    const int32_t asked = after[i]->levels[led] > 0 ? delays.on_ms : delays.off_ms;
-    if (after[i + 1]->at - after[i]->at < std::chrono::milliseconds(asked) - kEdgeSlack) {
+  for (std::size_t i = 0; level > 0 && i + 1 < trace.after.size(); ++i) {
+    const int32_t asked = trace.after[i]->levels[led] > 0 ? delays.on_ms : delays.off_ms;
+    if (trace.after[i + 1]->at - trace.after[i]->at <
+        std::chrono::milliseconds(asked) - kEdgeSlack) {
       return {Shown::kErratic, 0};
     }
   }
@@ -491,10 +649,11 @@ Shown shown_by(const Log& log, std::size_t led, Clock::time_point from, Delays d
 struct Observed {
   AllShown shown;
   Log log;  // for the failure message
+  Clock::time_point from;
 };
 
 Observed observe(Clock::time_point from, Delays delays) {
-  Observed seen{{}, read_log()};
+  Observed seen{{}, read_log(), from};
   for (std::size_t led = 0; led < 3; ++led) {
     seen.shown[led] = seen.log.lost > 0 || seen.log.drives.empty()
                           ? Shown{Shown::kErratic, 0}
@@ -537,16 +696,164 @@ QorLightEffect blink_of(uint32_t rgb, int32_t on_time = kBlinkMs, int32_t off_ti
   return effect_of(rgb, flash_mode, on_time, off_time);
 }
 
-AllShown steady_rgb(uint32_t rgb) {
-  return {steady(rgb >> 16), steady((rgb >> 8) & 0xFF), steady(rgb & 0xFF)};
-}
-AllShown blinking_rgb(uint32_t rgb) {
-  return {blinking(rgb >> 16), blinking((rgb >> 8) & 0xFF), blinking(rgb & 0xFF)};
+/// The times of a breath: short, so that a few seconds show several periods.
+constexpr int32_t kBreathOnMs = 600;
+constexpr int32_t kBreathOffMs = 400;
+
+QorLightEffect breath_of(uint32_t rgb, int32_t on_time = kBreathOnMs,
+                         int32_t off_time = kBreathOffMs) {
+  return effect_of(rgb, 2, on_time, off_time);
 }
 
-/// The record of a call that failed at its first device: the red LED, or the multicolor LED.
+// ---- What a request shows on the run's LEDs ----------------------------------------------------
+
+/// The color bytes of the table of levels.
+constexpr std::array<unsigned, 4> kLevelBytes = {0x01, 0x40, 0x80, 0xFF};
+
+/// The levels of `kLevelBytes` on an LED whose max_brightness is `max`.
+struct MaximumLevels {
+  unsigned max;
+  std::array<unsigned, 4> levels;
+};
+
+/// Worked out from the definition, not by the library's code: byte * max / 255 rounded to the
+/// nearest, and at least 1 (0x01 on 1 is 0.004: 1; 0x40 on 6 is 1.51: 2; 0x80 on 511 is 256.5:
+/// 257).
+constexpr MaximumLevels kMaximumLevels[] = {
+    {1, {1, 1, 1, 1}},
+    {6, {1, 2, 3, 6}},
+    {192, {1, 48, 96, 192}},
+    {248, {1, 62, 124, 248}},
+    {255, {1, 64, 128, 255}},
+    {511, {2, 128, 257, 511}},
+    {4095, {16, 1028, 2056, 4095}},
+};
+
+/// The row of `kMaximumLevels` for `max`, or nullptr.
+const MaximumLevels* levels_of_maximum(unsigned max) {
+  for (const MaximumLevels& row : kMaximumLevels) {
+    if (row.max == max) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+/// Colors that give each channel each byte of the table.
+constexpr uint32_t kLevelColors[] = {0xFF8040, 0x01FF80, 0x4001FF, 0x804001};
+
+/// The level that shows `byte` on an LED of the maximum `max`: on 255 the byte itself, else
+/// (`byte` 0 or of `kLevelBytes`, `max` a row of `kMaximumLevels`) the table's.
+unsigned level_of(unsigned byte, unsigned max) {
+  if (byte == 0 || max == 255) {
+    return byte;
+  }
+  const auto column = std::find(kLevelBytes.begin(), kLevelBytes.end(), byte) - kLevelBytes.begin();
+  return levels_of_maximum(max)->levels.at(static_cast<std::size_t>(column));
+}
+
+/// The level of each channel of `rgb` (red, green, blue) on the maximum of the LED that shows it.
+Levels channel_levels(uint32_t rgb) {
+  Levels levels{};
+  for (std::size_t channel = 0; channel < levels.size(); ++channel) {
+    levels[channel] = level_of((rgb >> (16 - 8 * channel)) & 0xFFU, max_of_channel(channel));
+  }
+  return levels;
+}
+
+/// The levels of the run's LEDs when the channels are at `channels`: each channel on its LED or
+/// sub-LED; a single-color LED at the brightest, the LED beside it dark.
+Levels on_leds(const Levels& channels) {
+  return single() ? Levels{*std::max_element(channels.begin(), channels.end()), 0, 0} : channels;
+}
+
+/// `shown` with each dark LED as it shows while the others flash: a multicolor LED drives a dark
+/// sub-LED at 0 at every step of its device; a dark separate or single-color LED is not driven.
+AllShown with_dark_leds(AllShown shown) {
+  for (Shown& led : shown) {
+    if (led.level == 0 && led.kind != Shown::kSteady) {
+      led = multicolor() ? blinking(0) : steady(0);
+    }
+  }
+  return shown;
+}
+
+/// What the run's LEDs show when the channels show `channels` (`on_leds`, `with_dark_leds`).
+AllShown on_leds(const AllShown& channels) {
+  if (!single()) {
+    return with_dark_leds(channels);
+  }
+  const Shown brightest = *std::max_element(
+      channels.begin(), channels.end(),
+      [](const Shown& left, const Shown& right) { return left.level < right.level; });
+  return with_dark_leds({brightest, steady(0), steady(0)});
+}
+
+/// The levels that show `rgb` on the LEDs of the run.
+Levels levels_of(uint32_t rgb) { return on_leds(channel_levels(rgb)); }
+
+/// The run's LEDs at `levels` (of `levels_of`): steady, or blinking.
+AllShown steady_at(const Levels& levels) {
+  return {steady(levels[0]), steady(levels[1]), steady(levels[2])};
+}
+AllShown blinking_at(const Levels& levels) {
+  return with_dark_leds({blinking(levels[0]), blinking(levels[1]), blinking(levels[2])});
+}
+
+/// The run's LEDs showing `rgb` of bytes on LEDs of 255, steady or blinking.
+AllShown steady_rgb(uint32_t rgb) { return steady_at(levels_of(rgb)); }
+AllShown blinking_rgb(uint32_t rgb) { return blinking_at(levels_of(rgb)); }
+
+uint32_t rgb_of(const QorLightEffect& effect) {
+  const auto& color = effect.light_color.color_value;
+  return static_cast<uint32_t>(color.red) << 16 | static_cast<uint32_t>(color.green) << 8 |
+         color.blue;
+}
+
+/// A request to the light: an effect, or turn-off.
+using Request = std::optional<QorLightEffect>;
+
+Delays delays_of(const Request& request) {
+  if (!request || request->flash_effect.flash_mode == 0) {
+    return {};
+  }
+  return {request->flash_effect.on_time, request->flash_effect.off_time};
+}
+
+/// The shortest on_time that fades: a ramp of 50 ms would jump.
+constexpr int32_t kShortestBreathMs = 300;
+
+/// What the run's LEDs show of `request` from its return on: turn-off and black leave them dark;
+/// else each channel at its level (`channel_levels`), steady for flash mode 0, blinking for
+/// modes 1 and 2, but in a build that breathes, mode 2 breathes up to the level where on_time is
+/// at least `kShortestBreathMs` and the level (on a multicolor LED, the LED's maximum) at least
+/// 2.
+AllShown shown_of(const Request& request) {
+  const Levels levels = request ? channel_levels(rgb_of(*request)) : Levels{};
+  if (levels == Levels{}) {
+    return steady_at(levels);
+  }
+  const QorLightFlashEffect& flash = request->flash_effect;
+  const bool blinks = flash.flash_mode == 1 || flash.flash_mode == 2;
+  const bool fades =
+      flash.flash_mode == 2 && build_breathes() && flash.on_time >= kShortestBreathMs;
+  AllShown shown{};
+  for (std::size_t channel = 0; channel < shown.size(); ++channel) {
+    // The levels a pattern steps through: the channel's own, a multicolor LED's brightness.
+    const unsigned range = multicolor() ? max_of_device(0) : levels[channel];
+    shown[channel] = !blinks                ? steady(levels[channel])
+                     : fades && range >= 2U ? breathing(levels[channel])
+                                            : blinking(levels[channel]);
+  }
+  return on_leds(shown);
+}
+
+/// The record of a call that failed at its first device: the red LED, the multicolor LED, or the
+/// single-color LED.
 std::string first_device_record() {
-  return multicolor() ? "operate G_RGB_LED error" : "operate G_RED_LED error";
+  return multicolor() ? "operate G_RGB_LED error"
+         : single()   ? "operate G_MONO_LED error"
+                      : "operate G_RED_LED error";
 }
 
 /// The texts logged since the capture started (or since the last call).
@@ -765,7 +1072,7 @@ TEST_F(StockMaxima, EachLedClampsItsBrightnessToItsMaximum) {
     ASSERT_TRUE(write_file(brightness, std::to_string(max_of_device(device) + 45)).ok());
     EXPECT_EQ(read_file(brightness), max) << device_name(device) << ": clamped, not refused";
   }
-  EXPECT_EQ(levels(), (Levels{max_of_channel(0), max_of_channel(1), max_of_channel(2)}))
+  EXPECT_EQ(levels(), on_leds(Levels{max_of_channel(0), max_of_channel(1), max_of_channel(2)}))
       << "each LED driven at its maximum (each sub-LED at its full intensity)";
 }
 
@@ -794,49 +1101,58 @@ TEST_F(StockMulticolorMaxima, AnIntensityAboveTheMaximumDrivesItsSubLedAboveIt) 
 
 // ---- Nothing of the previous request remains once a request returns ---------------------------
 
-/// A request to the light: an effect, or turn-off.
-using Request = std::optional<QorLightEffect>;
-
+/// From the return of `after` on, the LEDs show what it asks (`shown_of`).
 struct Transition {
   const char* name;
   Request before;
   Request after;
-  AllShown shown;  // from the return of `after` on
 };
 
 std::ostream& operator<<(std::ostream& out, const Transition& transition) {
   return out << transition.name;
 }
 
-Delays delays_of(const Request& request) {
-  if (!request || request->flash_effect.flash_mode == 0) {
-    return {};
-  }
-  return {request->flash_effect.on_time, request->flash_effect.off_time};
-}
-
 // The colors differ in every byte, and blink→blink asks for longer times, so anything left of
 // the previous request shows as a wrong level or as too short a phase.
 const Transition kTransitions[] = {
-    {"SteadyToSteady", effect_of(0xFF8000), effect_of(0x0040FF), steady_rgb(0x0040FF)},
-    {"SteadyToBlink", effect_of(0xFF8000), blink_of(0x0040FF), blinking_rgb(0x0040FF)},
-    {"BlinkToSteady", blink_of(0xFF8000), effect_of(0x0040FF), steady_rgb(0x0040FF)},
-    {"BlinkToBlink", blink_of(0xFF8000), blink_of(0x20C040, 150, 100, 2), blinking_rgb(0x20C040)},
-    {"BlinkToBlack", blink_of(0xFF8000), blink_of(0x000000), steady_rgb(0)},
-    {"SteadyToBlack", effect_of(0xFF8000), effect_of(0x000000), steady_rgb(0)},
-    {"BlinkToTurnOff", blink_of(0xFF8000), std::nullopt, steady_rgb(0)},
-    {"BlackToBlink", effect_of(0x000000), blink_of(0x20C040), blinking_rgb(0x20C040)},
+    {"SteadyToSteady", effect_of(0xFF8000), effect_of(0x0040FF)},
+    {"SteadyToBlink", effect_of(0xFF8000), blink_of(0x0040FF)},
+    {"BlinkToSteady", blink_of(0xFF8000), effect_of(0x0040FF)},
+    {"BlinkToBlink", blink_of(0xFF8000), blink_of(0x20C040, 150, 100, 2)},
+    {"BlinkToBlack", blink_of(0xFF8000), blink_of(0x000000)},
+    {"SteadyToBlack", effect_of(0xFF8000), effect_of(0x000000)},
+    {"BlinkToTurnOff", blink_of(0xFF8000), std::nullopt},
+    {"BlackToBlink", effect_of(0x000000), blink_of(0x20C040)},
     // Every channel lit before and after, at another level. A blink starts at the level the LED
     // has, and a level written while a software blink runs waits for the blink's next on edge,
     // so a blink started before the new level is written shows the old one until an edge;
     // phases of 100 ms and more leave the time to see it.
-    {"LitSteadyToBlink", effect_of(0x7F7F7F), blink_of(0x10FF40, 100, 100), blinking_rgb(0x10FF40)},
-    {"LitBlinkToBlink", blink_of(0x7F7F7F, 100, 100), blink_of(0x10FF40, 200, 100),
-     blinking_rgb(0x10FF40)},
+    {"LitSteadyToBlink", effect_of(0x7F7F7F), blink_of(0x10FF40, 100, 100)},
+    {"LitBlinkToBlink", blink_of(0x7F7F7F, 100, 100), blink_of(0x10FF40, 200, 100)},
 };
 
-/// Long enough for several periods of every blink in the table.
+// From a breath caught on its way up, every channel lit before and after at another level: a
+// step of a pattern left running would change a steady level, or cut a blink's phase.
+const Transition kBreathTransitions[] = {
+    {"BreathToSteady", breath_of(0xFF8040), effect_of(0x10FF40)},
+    {"BreathToBlink", breath_of(0xFF8040), blink_of(0x10FF40, 100, 100)},
+    {"BreathToBlack", breath_of(0xFF8040), effect_of(0x000000)},
+    {"BreathToTurnOff", breath_of(0xFF8040), std::nullopt},
+};
+
+/// Long enough for several periods of every blink in the tables.
 constexpr auto kWatched = 1000ms;
+
+/// How long `request` runs before the next: three periods of a blink; a breath into the rise of
+/// its second period.
+std::chrono::milliseconds under_way(const Request& request) {
+  const Delays delays = delays_of(request);
+  const AllShown shown = shown_of(request);
+  const bool breath = std::any_of(shown.begin(), shown.end(),
+                                  [](const Shown& led) { return led.kind == Shown::kBreathing; });
+  return breath ? delays.period() + std::chrono::milliseconds(delays.on_ms / 4)
+                : 3 * delays.period();
+}
 
 template <typename Base>
 class TransitionTest : public Base, public ::testing::WithParamInterface<Transition> {
@@ -846,7 +1162,7 @@ class TransitionTest : public Base, public ::testing::WithParamInterface<Transit
   Observed run(Put put) {
     const Transition& transition = this->GetParam();
     EXPECT_TRUE(put(transition.before));
-    std::this_thread::sleep_for(3 * delays_of(transition.before).period());
+    std::this_thread::sleep_for(under_way(transition.before));
     restart_log();
     EXPECT_TRUE(put(transition.after));
     return since(Clock::now(), delays_of(transition.after), kWatched);
@@ -887,7 +1203,7 @@ using MulticolorWriteOrder = TransitionTest<LedClassTest>;
 
 TEST_P(MulticolorWriteOrder, LeavesNothingOfThePreviousRequest) {
   const Observed seen = run(write_in_order);
-  EXPECT_EQ(seen.shown, GetParam().shown) << seen.log;
+  EXPECT_EQ(seen.shown, shown_of(GetParam().after)) << seen.log;
 }
 
 using RequestChange = TransitionTest<LightTest>;
@@ -895,12 +1211,7 @@ using RequestChange = TransitionTest<LightTest>;
 TEST_P(RequestChange, LeavesNothingOfThePreviousRequest) {
   const Observed seen = run(
       [](const Request& request) { return (request ? turn_on(1, *request) : turn_off(1)) == 0; });
-  // Separate LEDs: a dark channel gets no timer, so it is not driven at all.
-  AllShown expected = GetParam().shown;
-  for (Shown& led : expected) {
-    led = !multicolor() && led == blinking(0) ? steady(0) : led;
-  }
-  EXPECT_EQ(seen.shown, expected) << seen.log;
+  EXPECT_EQ(seen.shown, shown_of(GetParam().after)) << seen.log;
   EXPECT_TRUE(records().empty());
 }
 
@@ -911,69 +1222,10 @@ INSTANTIATE_TEST_SUITE_P(Requests, MulticolorWriteOrder, ::testing::ValuesIn(kTr
                          transition_name);
 INSTANTIATE_TEST_SUITE_P(Requests, RequestChange, ::testing::ValuesIn(kTransitions),
                          transition_name);
+INSTANTIATE_TEST_SUITE_P(Breaths, RequestChange, ::testing::ValuesIn(kBreathTransitions),
+                         transition_name);
 
 // ---- The level of each color byte on LEDs of the run's maxima ----------------------------------
-
-/// The color bytes of the table of levels.
-constexpr std::array<unsigned, 4> kLevelBytes = {0x01, 0x40, 0x80, 0xFF};
-
-/// The levels of `kLevelBytes` on an LED whose max_brightness is `max`.
-struct MaximumLevels {
-  unsigned max;
-  std::array<unsigned, 4> levels;
-};
-
-/// Worked out from the definition, not by the library's code: byte * max / 255 rounded to the
-/// nearest, and at least 1 (0x01 on 1 is 0.004: 1; 0x40 on 6 is 1.51: 2; 0x80 on 511 is 256.5:
-/// 257).
-constexpr MaximumLevels kMaximumLevels[] = {
-    {1, {1, 1, 1, 1}},
-    {6, {1, 2, 3, 6}},
-    {192, {1, 48, 96, 192}},
-    {248, {1, 62, 124, 248}},
-    {255, {1, 64, 128, 255}},
-    {511, {2, 128, 257, 511}},
-    {4095, {16, 1028, 2056, 4095}},
-};
-
-/// The row of `kMaximumLevels` for `max`, or nullptr.
-const MaximumLevels* levels_of_maximum(unsigned max) {
-  for (const MaximumLevels& row : kMaximumLevels) {
-    if (row.max == max) {
-      return &row;
-    }
-  }
-  return nullptr;
-}
-
-/// Colors that give each channel each byte of the table.
-constexpr uint32_t kLevelColors[] = {0xFF8040, 0x01FF80, 0x4001FF, 0x804001};
-
-/// The level that shows `byte` (0 or of `kLevelBytes`) on an LED of the maximum `max` (a row of
-/// `kMaximumLevels`).
-unsigned level_of(unsigned byte, unsigned max) {
-  if (byte == 0) {
-    return 0;
-  }
-  const auto column = std::find(kLevelBytes.begin(), kLevelBytes.end(), byte) - kLevelBytes.begin();
-  return levels_of_maximum(max)->levels.at(static_cast<std::size_t>(column));
-}
-
-/// The levels that show `rgb` on the LEDs of the run.
-Levels levels_of(uint32_t rgb) {
-  Levels levels{};
-  for (std::size_t channel = 0; channel < levels.size(); ++channel) {
-    levels[channel] = level_of((rgb >> (16 - 8 * channel)) & 0xFFU, max_of_channel(channel));
-  }
-  return levels;
-}
-
-AllShown steady_at(const Levels& levels) {
-  return {steady(levels[0]), steady(levels[1]), steady(levels[2])};
-}
-AllShown blinking_at(const Levels& levels) {
-  return {blinking(levels[0]), blinking(levels[1]), blinking(levels[2])};
-}
 
 /// Fails the case at the first drive of `log` that left an LED above its maximum.
 void expect_within_maxima(const Log& log) {
@@ -1065,7 +1317,7 @@ TEST_F(AnyMode, SteadyColorsShowTheirBrightness) {
   }
   ASSERT_EQ(turn_off(1), 0);
   ASSERT_EQ(turn_on_multi(2, {effect_of(0x0000FF).light_color}), 0);
-  EXPECT_EQ(levels(), (Levels{0, 0, 255}));
+  EXPECT_EQ(levels(), levels_of(0x0000FF));
   EXPECT_TRUE(records().empty());
 }
 
@@ -1125,8 +1377,9 @@ TEST_F(SelectedTimer, SteadyAfterBlinkEndsTheTimer) {
 
 TEST_F(SelectedTimer, BlinkWithAZeroChannelLeavesThatLedDark) {
   ASSERT_EQ(turn_on(2, blink_of(0xFF00FF)), 0);
-  // Separate LEDs: the dark one has no timer. One device: its dark sub-LED is driven with 0.
-  if (multicolor()) {
+  // Separate LEDs: the dark one has no timer. One device: its dark sub-LED is driven with 0, or a
+  // single-color LED shows the lit ones.
+  if (multicolor() || single()) {
     EXPECT_EQ(triggers(), everywhere("timer"));
     EXPECT_EQ(shown(), blinking_rgb(0xFF00FF));
   } else {
@@ -1195,6 +1448,157 @@ TEST_F(UntriggeredBlink, FailsAfterATurnOff) {
   EXPECT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
   EXPECT_EQ(records(),
             (std::vector<std::string>{"write delay_on_file error", "operate G_RED_LED error"}));
+}
+
+// ---- Flash mode 2 ------------------------------------------------------------------------------
+
+/// Long enough from a call on for three peaks of a breath of `delays`, and so two periods.
+std::chrono::milliseconds breath_watch(Delays delays) { return 3 * delays.period() + 300ms; }
+
+/// Turns `light` on with `effect`, which must return 0, and what the LEDs did from the return on,
+/// for `breath_watch`.
+Observed watch_turn_on(int32_t light, const QorLightEffect& effect) {
+  restart_log();
+  EXPECT_EQ(turn_on(light, effect), 0);
+  const Delays delays = delays_of(effect);
+  return since(Clock::now(), delays, breath_watch(delays));
+}
+
+/// The trigger of each of the run's devices while its LEDs show `shown`: "pattern" for a breath,
+/// "timer" for a blink, "none" for a steady or dark LED (a multicolor LED's by its brightest
+/// sub-LED).
+std::vector<std::string> triggers_showing(const AllShown& shown) {
+  std::vector<std::string> names;
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    const Shown& led = multicolor() ? *std::max_element(shown.begin(), shown.end(),
+                                                        [](const Shown& left, const Shown& right) {
+                                                          return left.level < right.level;
+                                                        })
+                                    : shown[device];
+    names.emplace_back(led.kind == Shown::kBreathing                   ? "pattern"
+                       : led.kind == Shown::kBlinking && led.level > 0 ? "timer"
+                                                                       : "none");
+  }
+  return names;
+}
+
+/// Fails the case unless the LEDs that `expected` has breathing breathe in step in `seen`:
+/// separate LEDs reach their peaks within a pattern step of each other, as their patterns start
+/// in one call; a multicolor LED keeps its hue at every drive, each sub-LED at the same fraction
+/// of its peak within rounding (the brightest sub-LED gives the fraction to half a level, so each
+/// other is within one level of its peak times that).
+void expect_breaths_in_step(const Observed& seen, const AllShown& expected) {
+  std::vector<std::size_t> leds;
+  for (std::size_t led = 0; led < expected.size(); ++led) {
+    if (expected[led].kind == Shown::kBreathing && expected[led].level > 0) {
+      leds.push_back(led);
+    }
+  }
+  if (leds.size() < 2) {
+    return;
+  }
+  if (multicolor()) {
+    const std::size_t top = *std::max_element(leds.begin(), leds.end(), [&](auto left, auto right) {
+      return expected[left].level < expected[right].level;
+    });
+    const long top_peak = expected[top].level;
+    for (const Drive& drive : seen.log.drives) {
+      for (const std::size_t led : leds) {
+        const long off =
+            static_cast<long>(drive.levels[led]) * top_peak -
+            static_cast<long>(drive.levels[top]) * static_cast<long>(expected[led].level);
+        if (drive.at > seen.from && std::labs(off) > top_peak) {
+          ADD_FAILURE() << "the hue changed: channel " << led << " at " << drive.levels[led]
+                        << " of its peak " << expected[led].level << " while channel " << top
+                        << " is at " << drive.levels[top] << " of " << top_peak << ": " << seen.log;
+          return;
+        }
+      }
+    }
+    return;
+  }
+  const std::vector<Clock::time_point> reference =
+      peak_times(trace_of(seen.log, leds[0], seen.from), leds[0], expected[leds[0]].level);
+  for (const std::size_t led : leds) {
+    for (const Clock::time_point at :
+         peak_times(trace_of(seen.log, led, seen.from), led, expected[led].level)) {
+      const bool near = std::any_of(reference.begin(), reference.end(), [&](auto other) {
+        return at - other <= kPatternStep && other - at <= kPatternStep;
+      });
+      if (!near) {
+        ADD_FAILURE() << "channel " << led << " peaked more than a pattern step away from channel "
+                      << leds[0] << ": " << seen.log;
+        return;
+      }
+    }
+  }
+}
+
+/// Checks that `seen` shows `expected`, breaths in step, and no LED above its maximum.
+void expect_flash(const Observed& seen, const AllShown& expected) {
+  EXPECT_EQ(seen.shown, expected) << seen.log;
+  expect_breaths_in_step(seen, expected);
+  expect_within_maxima(seen.log);
+}
+
+/// A color of a level of the table in each channel.
+constexpr uint32_t kBreathColor = 0x40FF80;
+
+/// The cases of the maxima in a build that breathes.
+using BreathLevels = LightTest;
+
+// Each channel rises to the level of its byte on its LED's maximum and falls back, in step with
+// the others, period after period; a channel at level 1 (on an LED of maximum 1) cannot fade, and
+// blinks as mode 1.
+TEST_F(BreathLevels, EachChannelBreathesUpToTheLevelOfItsByte) {
+  const QorLightEffect breath = breath_of(kBreathColor);
+  const Observed seen = watch_turn_on(1, breath);
+  expect_flash(seen, shown_of(breath));
+  EXPECT_EQ(triggers(), triggers_showing(shown_of(breath)));
+  EXPECT_TRUE(records().empty());
+}
+
+using Breathing = LightTest;
+
+// A ramp steps every 50 ms, so an on_time below 300 ms blinks as mode 1; from 300 each ramp has
+// a level between. The dark channel stays dark either way.
+TEST_F(Breathing, ShortOnTimesBlinkAndTheShortestBreathFades) {
+  for (const int32_t on_time : {kShortestBreathMs - 1, kShortestBreathMs}) {
+    const QorLightEffect request = breath_of(0x00FF40, on_time, 200);
+    const Observed seen = watch_turn_on(1, request);
+    SCOPED_TRACE("on_time " + std::to_string(on_time));
+    expect_flash(seen, shown_of(request));
+    EXPECT_EQ(triggers(), triggers_showing(shown_of(request)));
+  }
+  EXPECT_TRUE(records().empty());
+}
+
+// The battery light's breath goes on, step by step, while notifications wait.
+TEST_F(Breathing, TheBatteryLightsBreathHoldsTheNotificationBack) {
+  const QorLightEffect battery = breath_of(0x00FF40);
+  ASSERT_EQ(turn_on(1, battery), 0);
+  restart_log();
+  const Clock::time_point asked = Clock::now();
+  EXPECT_EQ(turn_on(2, effect_of(0xFF0000)), 0);
+  EXPECT_EQ(turn_on(2, breath_of(0xFF0000, 800, 400)), 0);
+  expect_flash(since(asked, delays_of(battery), breath_watch(delays_of(battery))),
+               shown_of(battery));
+  EXPECT_EQ(records(),
+            std::vector<std::string>(2, "set_light_notification not set for battery_light is on"));
+}
+
+/// A build that selects triggers and does not breathe.
+using ModeTwo = LightTest;
+
+TEST_F(ModeTwo, BlinksAsModeOneWithThePatternTriggerAtHand) {
+  ASSERT_EQ(offered_triggers(0).count("pattern"), 1U) << read_file(led_file(0, "trigger"));
+  const Observed seen = watch_turn_on(1, breath_of(0x4080C0, 300, 200));
+  EXPECT_EQ(seen.shown, blinking_rgb(0x4080C0)) << seen.log;
+  EXPECT_EQ(triggers(), everywhere("timer"));
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    expect_delays(device, "300", "200");
+  }
+  EXPECT_TRUE(records().empty());
 }
 
 // ---- The board check on the kernel's LED class -------------------------------------------------
@@ -1282,12 +1686,11 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
   const std::string multi_index =
       multicolor() ? json_strings({run_mode->multi_index.begin(), run_mode->multi_index.end()})
                    : "null";
-  const std::size_t colon = leds[0].rfind(':');
-  const std::string function = colon == std::string::npos ? "" : leds[0].substr(colon + 1);
-  const std::string indicator =
-      std::string("  \"indicator\": {\"kind\": \"") + (multicolor() ? "multicolor" : "separate") +
-      "\", \"function\": \"" + function + "\", \"leds\": " + json_strings(leds) +
-      ", \"multi_index\": " + multi_index + ", ";
+  const char* const kind = multicolor() ? "multicolor" : single() ? "single" : "separate";
+  const std::string indicator = std::string("  \"indicator\": {\"kind\": \"") + kind +
+                                "\", \"function\": \"" + board->function +
+                                "\", \"leds\": " + json_strings(leds) +
+                                ", \"multi_index\": " + multi_index + ", ";
   EXPECT_NE(line_starting(report, indicator), "") << "no line starting with\n"
                                                   << indicator << "\n"
                                                   << report;
@@ -1298,16 +1701,25 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
                               ", \"multi_index_error\": null" +
                               ", \"max_brightness\": " + std::to_string(max_of_device(device)) +
                               ", \"max_brightness_error\": null, \"trigger\": \"none\", "
-                              "\"trigger_error\": null, \"timer\": true, ";
+                              "\"trigger_error\": null, \"timer\": true, \"pattern\": true, ";
     EXPECT_NE(line.find(facts), std::string::npos) << leds[device] << ": " << facts << "\n"
                                                    << report;
     EXPECT_NE(line.find("\"verdict\": \"chosen\""), std::string::npos) << leds[device] << "\n"
                                                                        << report;
   }
+  if (dark_beside() != nullptr) {
+    EXPECT_NE(line_starting(report, "    {\"name\": \"" + std::string(dark_beside()) + "\", ")
+                  .find("\"verdict\": \"ignored\""),
+              std::string::npos)
+        << dark_beside() << "\n"
+        << report;
+  }
   std::vector<std::string> settings;
   if (multicolor()) {
     settings = {"-DQORLIGHT_LED_MULTICOLOR=" + leds[0],
                 "-DQORLIGHT_LED_MULTICOLOR_INDEX=" + joined(run_mode->multi_index, " ")};
+  } else if (single()) {
+    settings = {"-DQORLIGHT_LED_SINGLE=" + leds[0]};
   } else {
     settings = {"-DQORLIGHT_LED_RED=" + leds[0], "-DQORLIGHT_LED_GREEN=" + leds[1],
                 "-DQORLIGHT_LED_BLUE=" + leds[2], "-DQORLIGHT_LED_TRIGGERS=ON"};
@@ -1316,51 +1728,65 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
                                        [](unsigned max) { return max == device_maxima[0]; });
   settings.push_back("-DQORLIGHT_LED_MAX_BRIGHTNESS=" +
                      (one_maximum ? std::to_string(device_maxima[0]) : std::string("auto")));
+  // The LEDs offer the pattern trigger (checked above): the check proposes breathing where a
+  // breath of trigger-aware separate LEDs or of a multicolor LED has levels between dark and its
+  // peak on every LED.
+  const bool ramps = std::all_of(device_maxima.begin(), device_maxima.end(),
+                                 [](unsigned max) { return max >= 2U; });
+  if (!single() && ramps) {
+    settings.emplace_back("-DQORLIGHT_LED_BREATHING=ON");
+  }
   EXPECT_EQ(line_starting(report, "  \"settings\": "),
             "  \"settings\": " + json_strings(settings) + ",")
       << report;
   EXPECT_EQ(line_starting(report, "  \"problems\": "), "  \"problems\": [],") << report;
 }
 
-// ---- The builds that select the timer trigger, on a kernel without its module ---------------
+// ---- The builds that select a trigger, on a kernel without its module -------------------------
 
-/// Each case starts with the timer trigger's module unloaded, as on a device whose image loads
-/// no trigger module, and ends with it loaded again, as the VM's init loaded it for every run.
-class NoTimerModuleTest : public LightTest {
+/// Each case starts with the module of the trigger `module` unloaded, as on a device whose image
+/// loads no trigger module, and ends with it loaded again, as the VM's init loaded it for every
+/// run.
+template <const TriggerModule& module>
+class WithoutModuleTest : public LightTest {
  protected:
   void SetUp() override {
-    LightTest::SetUp();  // which leaves no LED on the timer, so the module can go
-    ASSERT_TRUE(exists(timer_module_file()))
-        << timer_module_file() << ": the kernel has ledtrig-timer built in or lacks it";
-    ASSERT_EQ(unload_module_named(kTimerModuleName), "");
+    LightTest::SetUp();  // which leaves no LED on a trigger, so the module can go
+    ASSERT_TRUE(exists(trigger_module_file(module)))
+        << trigger_module_file(module) << ": the kernel has the " << module.trigger
+        << " trigger built in or lacks it";
+    ASSERT_EQ(unload_module_named(module.name), "");
   }
   void TearDown() override {
-    if (!timer_module_loaded()) {
-      EXPECT_EQ(load_timer_module(), "") << timer_module_file();
+    if (!trigger_module_loaded(module)) {
+      EXPECT_EQ(load_trigger_module(module), "") << trigger_module_file(module);
+    }
+  }
+
+  // A write to trigger names only a registered trigger: it never loads the trigger's module.
+  static void expect_trigger_refused() {
+    for (std::size_t device = 0; device < device_count(); ++device) {
+      EXPECT_EQ(offered_triggers(device).count(module.trigger), 0U)
+          << device_name(device) << ": " << read_file(led_file(device, "trigger"));
+      const WriteErrors errors = write_file(led_file(device, "trigger"), module.trigger);
+      EXPECT_EQ(errors.open_error, 0) << device_name(device);
+      EXPECT_EQ(errors.write_error, EINVAL) << device_name(device);
+      EXPECT_EQ(trigger_of(device), "none") << device_name(device);
     }
   }
 };
 
-using NoTimerModule = NoTimerModuleTest;
+using NoTimerModule = WithoutModuleTest<kTimerModule>;
 
-// A write to trigger names only a registered trigger: it never loads the trigger's module.
-TEST_F(NoTimerModule, TheTimerIsNotOfferedAndWritingItFails) {
-  for (std::size_t device = 0; device < device_count(); ++device) {
-    EXPECT_EQ(offered_triggers(device).count("timer"), 0U)
-        << device_name(device) << ": " << read_file(led_file(device, "trigger"));
-    const WriteErrors errors = write_file(led_file(device, "trigger"), "timer");
-    EXPECT_EQ(errors.open_error, 0) << device_name(device);
-    EXPECT_EQ(errors.write_error, EINVAL) << device_name(device);
-    EXPECT_EQ(trigger_of(device), "none") << device_name(device);
-  }
-}
+TEST_F(NoTimerModule, TheTimerIsNotOfferedAndWritingItFails) { expect_trigger_refused(); }
 
 TEST_F(NoTimerModule, BlinksFailAtTheTriggerWhileSteadyColorsShow) {
   EXPECT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
   EXPECT_EQ(records(),
             (std::vector<std::string>{"write trigger_file error", first_device_record()}));
-  // What the writes before the failed one gave: the multicolor LED's color, the red LED's level.
-  EXPECT_EQ(shown(), steady_rgb(multicolor() ? 0x4080C0 : 0x400000));
+  // What the writes before the failed one gave: the multicolor or single-color LED's color, the
+  // red LED's level.
+  EXPECT_EQ(shown(), steady_rgb(multicolor() || single() ? 0x4080C0 : 0x400000));
   EXPECT_EQ(triggers(), everywhere("none"));
   ASSERT_EQ(turn_on(1, effect_of(0x00FF80)), 0);
   EXPECT_EQ(shown(), steady_rgb(0x00FF80));
@@ -1371,7 +1797,7 @@ TEST_F(NoTimerModule, BlinksFailAtTheTriggerWhileSteadyColorsShow) {
 TEST_F(NoTimerModule, LoadingTheModuleMendsTheNextBlink) {
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), -1);
   ZeLogTestStartCapture();  // the failure's records, checked above
-  ASSERT_EQ(load_timer_module(), "") << timer_module_file();
+  ASSERT_EQ(load_trigger_module(kTimerModule), "") << trigger_module_file(kTimerModule);
   ASSERT_EQ(turn_on(1, blink_of(0x4080C0)), 0);
   EXPECT_EQ(triggers(), everywhere("timer"));
   for (std::size_t device = 0; device < device_count(); ++device) {
@@ -1381,12 +1807,43 @@ TEST_F(NoTimerModule, LoadingTheModuleMendsTheNextBlink) {
   EXPECT_TRUE(records().empty());
 }
 
-using NoTimerModuleCheck = NoTimerModuleTest;
+using NoPatternModule = WithoutModuleTest<kPatternModule>;
+
+TEST_F(NoPatternModule, ThePatternIsNotOfferedAndWritingItFails) { expect_trigger_refused(); }
+
+// The refused trigger write tells the library: each LED blinks as mode 1 would, and each call
+// says so once, at info level.
+TEST_F(NoPatternModule, ABreathBlinksAsModeOneAndSaysSo) {
+  const Observed seen = watch_turn_on(1, breath_of(0x4080C0, 300, 200));
+  EXPECT_EQ(seen.shown, blinking_rgb(0x4080C0)) << seen.log;
+  EXPECT_EQ(triggers(), everywhere("timer"));
+  for (std::size_t device = 0; device < device_count(); ++device) {
+    expect_delays(device, "300", "200");
+  }
+  ZeLogTestRecord record{};
+  ASSERT_TRUE(ZeLogTestGetRecord(0, &record));
+  EXPECT_EQ(record.level, 4) << "info";
+  EXPECT_EQ(records(), std::vector<std::string>{"pattern trigger not available, blinking"});
+}
+
+// As a modules-load.d entry loads it at boot: the next breath fades.
+TEST_F(NoPatternModule, LoadingTheModuleMendsTheNextBreath) {
+  const QorLightEffect breath = breath_of(0x4080C0, 300, 200);
+  ASSERT_EQ(turn_on(1, breath), 0);
+  ZeLogTestStartCapture();  // the fallback's record, checked above
+  ASSERT_EQ(load_trigger_module(kPatternModule), "") << trigger_module_file(kPatternModule);
+  const Observed seen = watch_turn_on(1, breath);
+  expect_flash(seen, shown_of(breath));
+  EXPECT_EQ(triggers(), triggers_showing(shown_of(breath)));
+  EXPECT_TRUE(records().empty());
+}
+
+using NoTimerModuleCheck = NoTimerModule;
 
 TEST_F(NoTimerModuleCheck, NamesTheModuleWhileTheTimerIsNotOffered) {
   for (const bool loaded : {false, true}) {
     if (loaded) {
-      ASSERT_EQ(load_timer_module(), "") << timer_module_file();
+      ASSERT_EQ(load_trigger_module(kTimerModule), "") << trigger_module_file(kTimerModule);
     }
     const BoardReport report = check_board();
     for (std::size_t device = 0; device < device_count(); ++device) {
@@ -1460,11 +1917,22 @@ class KtestLines : public ::testing::EmptyTestEventListener {
   }
 };
 
+/// What a build whose breathing differs from `row`'s has after the row's name: "_breathing" for
+/// a build that breathes beyond its row, "_no_breathing" for one that does not where the row
+/// does, else "".
+std::string breathing_suffix(const LedMode& row) {
+  if (row.has(led::kBreathing) == build_breathes()) {
+    return "";
+  }
+  return build_breathes() ? "_breathing" : "_no_breathing";
+}
+
 /// The name of the build's configuration: the row of the table of LED modes of fixed LEDs with
 /// the build's writer and LEDs, and for each setting in which the build differs from that row "_"
 /// and the setting: the initials of the multi_index ("multicolor_bgr"), the max_brightness
-/// ("named_triggers_511", "default_auto"). Empty when no such row has the build's writer and
-/// LEDs, as for a build that discovers its LEDs.
+/// ("named_triggers_511", "default_auto"), the breathing (`breathing_suffix`). Empty when no such
+/// row has the build's writer and LEDs, as for a build that discovers its LEDs (which is named
+/// after any row that discovers, with its `breathing_suffix`).
 std::string configuration_name() {
   const auto same = [](const std::array<const char*, 3>& left,
                        const std::array<const char*, 3>& right) {
@@ -1489,7 +1957,7 @@ std::string configuration_name() {
                   ? std::string("_auto")
                   : "_" + std::to_string(kConfiguredLedMode.max_brightness);
     }
-    return name;
+    return name + breathing_suffix(row);
   }
   return "";
 }
@@ -1504,11 +1972,15 @@ std::string set_run_build(const std::string& build, const std::string& board_nam
                : "this program is built for the LED mode \"" +
                      std::string(kConfiguredLedMode.title) + "\" (" + name + "), not for " + build;
   }
-  const auto row = std::find_if(
-      qorlight::testing::kLedModes.begin(), qorlight::testing::kLedModes.end(),
-      [&](const LedMode& mode) { return mode.has(led::kDiscover) && mode.name == build; });
+  const auto row =
+      std::find_if(qorlight::testing::kLedModes.begin(), qorlight::testing::kLedModes.end(),
+                   [&](const LedMode& mode) {
+                     return mode.has(led::kDiscover) && mode.name + breathing_suffix(mode) == build;
+                   });
   if (row == qorlight::testing::kLedModes.end()) {
-    return "this program discovers its LEDs, and " + build + " is no row of the table that does";
+    return "this program discovers its LEDs" +
+           std::string(build_breathes() ? " and breathes" : "") + ", and " + build +
+           " is no row of the table that does";
   }
   const auto found = std::find_if(std::begin(kBoards), std::end(kBoards), [&](const Board& item) {
     return item.indicator.name == board_name;
@@ -1569,12 +2041,12 @@ int main(int argc, char** argv) {
       operands.emplace_back(argv[index]);
     }
   }
-  // BUILD, MODULE.ko, the BOARD of a build that discovers its LEDs, then MAXIMA, kWithoutTimer
-  // or nothing.
+  // BUILD, MODULE.ko, the BOARD of a build that discovers its LEDs, then MAXIMA, the operand of
+  // a run without a trigger's module (`without_operand`), or nothing.
   const std::size_t required = kt::kConfiguredLedMode.has(qorlight::led::kDiscover) ? 3 : 2;
   if (operands.size() != required && operands.size() != required + 1) {
-    std::fprintf(stderr, "usage: %s BUILD MODULE.ko %s[MAXIMA | %s] [--gtest_...]\n", argv[0],
-                 required == 3 ? "BOARD " : "", kt::kWithoutTimer);
+    std::fprintf(stderr, "usage: %s BUILD MODULE.ko %s[MAXIMA | without-MODULE] [--gtest_...]\n",
+                 argv[0], required == 3 ? "BOARD " : "");
     return 2;
   }
   kt::module_path = operands[1];
@@ -1583,13 +2055,17 @@ int main(int argc, char** argv) {
     kt::run_name += (kt::run_name.empty() ? "" : ":") + operand;
   }
   const bool every_case = operands.size() == required - 1;
-  kt::without_timer = !every_case && operands.back() == kt::kWithoutTimer;
+  for (const kt::TriggerModule* module : kt::kTriggerModules) {
+    if (!every_case && operands.back() == kt::without_operand(*module)) {
+      kt::without_module = module;
+    }
+  }
   if (const std::string error = kt::set_run_build(operands[0], required == 3 ? operands[1] : "");
       !error.empty()) {
     std::printf("KTEST FAIL %s setup: %s\n", kt::run_name.c_str(), error.c_str());
     return 1;
   }
-  const bool maxima_given = !every_case && !kt::without_timer;
+  const bool maxima_given = !every_case && kt::without_module == nullptr;
   if (const std::string error =
           kt::set_device_maxima(maxima_given ? operands.back().c_str() : nullptr);
       !error.empty()) {

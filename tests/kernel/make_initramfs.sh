@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the initramfs of the kernel VM test: static busybox, the init script, the test LED
-# module, the kernel's LED modules it needs (the timer trigger, the multicolor class), each
-# build's test program (and the programs beside it) with their shared libraries, and the runs.
+# module, the kernel's LED modules it needs (the timer and pattern triggers, the multicolor
+# class), each build's test program (and the programs beside it) with their shared libraries,
+# and the runs.
 #
 # Usage: make_initramfs.sh OUT.cpio.gz KERNEL_VERSION LEDS.ko RUNS DIR=PROGRAM...
 #   e.g. make_initramfs.sh vm.cpio.gz 6.1.0-59-amd64 qorlight_test_leds.ko runs.txt \
@@ -28,7 +29,8 @@ cp "$leds_module" "$root/modules/qorlight_test_leds.ko"
 # Each kernel module with what it depends on, in load order, unless the kernel has it built in;
 # uncompressed, as busybox insmod takes only a plain .ko.
 : > "$root/modules/kernel-modules"
-for wanted in ledtrig-timer:LEDS_TRIGGER_TIMER led-class-multicolor:LEDS_CLASS_MULTICOLOR; do
+for wanted in ledtrig-timer:LEDS_TRIGGER_TIMER ledtrig-pattern:LEDS_TRIGGER_PATTERN \
+  led-class-multicolor:LEDS_CLASS_MULTICOLOR; do
   grep -q "^CONFIG_${wanted#*:}=m" "/boot/config-$kernel_version" || continue
   while read -r command path _; do
     [ "$command" = insmod ] || continue

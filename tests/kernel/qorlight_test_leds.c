@@ -2,7 +2,9 @@
 /*
  * LED class devices with no hardware behind them, for testing the light library against the
  * kernel's own LED core. The parameters pick the devices:
- *   leds=RED,GREEN,BLUE      three LED class devices of those names (default red,green,blue);
+ *   leds=NAME,...            one to three LED class devices of those names (default
+ *                            red,green,blue): a board's red, green and blue LEDs, or its one
+ *                            single-color LED and the LEDs beside it that must stay dark;
  *   multicolor=NAME          instead, one device NAME of the kernel's led-class-multicolor
  *   index=COLOR,COLOR,COLOR  module, its sub-LEDs of these colors (red, green and blue, each
  *                            once; default red,green,blue) in this order, which is the order of
@@ -13,34 +15,39 @@
  *   others=NAME,...          up to four more LED class devices beside those (default none), as
  *                            a board has its flash, torch or other indicators, for a program
  *                            that finds its LEDs to pass over; max_brightness 255, not logged.
- * They set brightness only and cannot blink by themselves, so the core's timer trigger blinks
- * them in software.
+ * They set brightness only and cannot blink or fade by themselves, so the core's timer and
+ * pattern triggers drive them in software.
  *
- * What the core drove is logged. Reading the parameter "log" gives one line per entry,
+ * What the core drove is logged, in the debugfs file qorlight_test_leds/log. Reading it gives one
+ * line per entry,
  *   <CLOCK_MONOTONIC ns> <driven> <level 0> <level 1> <level 2>
  * with the levels of the three LEDs in the order of "leds" (of the sub-LEDs in the order of
- * "index", for the multicolor device) after the drive, and <driven> the bit mask of the LEDs it
- * set (1 << LED for one of the separate LEDs; 7 for the multicolor device, whose every drive
- * sets all its sub-LEDs). Writing anything to "log" restarts it with one entry of the present
- * levels and mask 0. Drives past the log's room are not kept; a last line "lost <count>" says
- * how many.
+ * "index", for the multicolor device; 0 for an LED that "leds" does not name) after the drive,
+ * and <driven> the bit mask of the LEDs it set (1 << LED for one of the separate LEDs; 7 for the
+ * multicolor device, whose every drive sets all its sub-LEDs). Writing anything to it restarts it
+ * with one entry of the present levels and mask 0. The log holds several seconds of a pattern
+ * on three LEDs (each steps every 50 ms); drives past its room are not kept, and a last line
+ * "lost <count>" says how many.
  */
 #include <linux/compiler.h>
+#include <linux/debugfs.h>
+#include <linux/fs.h>
 #include <linux/kernel.h>
 #include <linux/ktime.h>
 #include <linux/led-class-multicolor.h>
 #include <linux/leds.h>
 #include <linux/module.h>
 #include <linux/moduleparam.h>
+#include <linux/seq_file.h>
 #include <linux/spinlock.h>
 #include <linux/string.h>
 
-enum { LED_COUNT = 3, OTHER_COUNT = 4, LOG_SIZE = 64 };
+enum { LED_COUNT = 3, OTHER_COUNT = 4, LOG_SIZE = 1024 };
 
 static char *led_names[LED_COUNT] = { "red", "green", "blue" };
 static unsigned int led_name_count = LED_COUNT;
 module_param_array_named(leds, led_names, charp, &led_name_count, 0444);
-MODULE_PARM_DESC(leds, "the names of the three separate LEDs (default red,green,blue)");
+MODULE_PARM_DESC(leds, "the names of one to three separate LEDs (default red,green,blue)");
 
 static char *multicolor_name;
 module_param_named(multicolor, multicolor_name, charp, 0444);
@@ -56,7 +63,7 @@ static unsigned int max_brightness[LED_COUNT] = { 255, 255, 255 };
 static unsigned int max_brightness_count;
 module_param_array(max_brightness, uint, &max_brightness_count, 0444);
 MODULE_PARM_DESC(max_brightness,
-		 "each LED's max_brightness, or the multicolor LED's one (default 255)");
+		 "each LED's max_brightness, one per LED of leds, or the multicolor LED's one (default 255)");
 
 static char *other_names[OTHER_COUNT];
 static unsigned int other_count;
@@ -83,7 +90,7 @@ struct log_entry {
 	unsigned int level[LED_COUNT];
 };
 
-/* Drives come from the blink timer as well as from sysfs writes. */
+/* Drives come from the triggers' timers as well as from sysfs writes. */
 static DEFINE_SPINLOCK(log_lock);
 static unsigned int level[LED_COUNT];
 static struct log_entry log_entries[LOG_SIZE];
@@ -105,7 +112,7 @@ static void log_levels(unsigned int driven)
 	memcpy(entry->level, level, sizeof(level));
 }
 
-static int log_restart(const char *value, const struct kernel_param *kp)
+static void log_restart(void)
 {
 	unsigned long flags;
 
@@ -114,36 +121,49 @@ static int log_restart(const char *value, const struct kernel_param *kp)
 	log_lost = 0;
 	log_levels(0);
 	spin_unlock_irqrestore(&log_lock, flags);
-	return 0;
 }
 
-/* LOG_SIZE lines of at most 57 characters and the last one fit in the 4 KiB the caller gives. */
-static int log_show(char *buffer, const struct kernel_param *kp)
+/* seq_file grows its buffer and calls again until the whole log fits; nothing here sleeps. */
+static int log_show(struct seq_file *file, void *unused)
 {
 	unsigned long flags;
 	unsigned int i;
-	int length = 0;
 
 	spin_lock_irqsave(&log_lock, flags);
 	for (i = 0; i < log_used; i++) {
 		const struct log_entry *entry = &log_entries[i];
 
-		length += scnprintf(buffer + length, PAGE_SIZE - length, "%llu %u %u %u %u\n",
-				    entry->ns, entry->driven, entry->level[0], entry->level[1],
-				    entry->level[2]);
+		seq_printf(file, "%llu %u %u %u %u\n", entry->ns, entry->driven, entry->level[0],
+			   entry->level[1], entry->level[2]);
 	}
 	if (log_lost)
-		length += scnprintf(buffer + length, PAGE_SIZE - length, "lost %u\n", log_lost);
+		seq_printf(file, "lost %u\n", log_lost);
 	spin_unlock_irqrestore(&log_lock, flags);
-	return length;
+	return 0;
 }
 
-static const struct kernel_param_ops log_ops = {
-	.set = log_restart,
-	.get = log_show,
+static int log_open(struct inode *inode, struct file *file)
+{
+	return single_open(file, log_show, NULL);
+}
+
+static ssize_t log_write(struct file *file, const char __user *buffer, size_t count,
+			 loff_t *position)
+{
+	log_restart();
+	return count;
+}
+
+static const struct file_operations log_fops = {
+	.owner = THIS_MODULE,
+	.open = log_open,
+	.read = seq_read,
+	.llseek = seq_lseek,
+	.write = log_write,
+	.release = single_release,
 };
-module_param_cb(log, &log_ops, NULL, 0644);
-MODULE_PARM_DESC(log, "what the LED core drove; a write restarts it");
+
+static struct dentry *debugfs_dir;
 
 /* ---- Separate LEDs ---------------------------------------------------------------------- */
 
@@ -152,7 +172,7 @@ struct test_led {
 	unsigned int index;
 };
 
-/* Must not sleep: the blink timer calls it. */
+/* Must not sleep: the triggers' timers call it. */
 static void test_led_set(struct led_classdev *cdev, enum led_brightness brightness)
 {
 	const struct test_led *led = container_of(cdev, struct test_led, cdev);
@@ -177,16 +197,11 @@ static int register_leds(void)
 	unsigned int i;
 	int err;
 
-	if (led_name_count != LED_COUNT) {
-		pr_err("qorlight_test_leds: leds= needs %u names, got %u\n", LED_COUNT,
-		       led_name_count);
+	if (!max_brightness_valid(led_name_count)) {
+		pr_err("qorlight_test_leds: max_brightness= needs one value from 1 per LED of leds=\n");
 		return -EINVAL;
 	}
-	if (!max_brightness_valid(LED_COUNT)) {
-		pr_err("qorlight_test_leds: max_brightness= needs %u values from 1\n", LED_COUNT);
-		return -EINVAL;
-	}
-	for (i = 0; i < LED_COUNT; i++) {
+	for (i = 0; i < led_name_count; i++) {
 		test_leds[i] = (struct test_led){
 			.cdev = { .name = led_names[i], .max_brightness = max_brightness[i],
 				  .brightness_set = test_led_set },
@@ -306,25 +321,30 @@ static void unregister_tested(void)
 	if (multicolor_name)
 		led_classdev_multicolor_unregister(&multicolor_led);
 	else
-		unregister_leds(LED_COUNT);
+		unregister_leds(led_name_count);
 }
 
 static int __init test_leds_init(void)
 {
 	int err;
 
-	log_restart(NULL, NULL);
+	log_restart();
 	err = multicolor_name ? register_multicolor() : register_leds();
 	if (err)
 		return err;
 	err = register_others();
-	if (err)
+	if (err) {
 		unregister_tested();
-	return err;
+		return err;
+	}
+	debugfs_dir = debugfs_create_dir("qorlight_test_leds", NULL);
+	debugfs_create_file("log", 0644, debugfs_dir, NULL, &log_fops);
+	return 0;
 }
 
 static void __exit test_leds_exit(void)
 {
+	debugfs_remove_recursive(debugfs_dir);
 	unregister_others(other_count);
 	unregister_tested();
 }

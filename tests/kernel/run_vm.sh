@@ -18,15 +18,19 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
 
-readonly vm_timeout_s=600  # the VM took 315 s for its 24 runs
+readonly vm_timeout_s=600  # the VM took 483 s for its 37 runs
 work=build/kernel-vm
 mkdir -p "$work"
 
 # The builds beside the table's rows: a row with one setting more, named as the test program
 # names its configuration (kernel_test.cpp, configuration_name). Name, row, setting, tab-separated.
+# The breathing rows that discover are one build, as the rows that discover are.
 extra_builds=(
   $'multicolor_bgr\tmulticolor\t-DQORLIGHT_LED_MULTICOLOR_INDEX=blue green red'
   $'named_triggers_511\tnamed_triggers\t-DQORLIGHT_LED_MAX_BRIGHTNESS=511'
+  $'discover_breathing\tdiscover\t-DQORLIGHT_LED_BREATHING=ON'
+  $'discover_multicolor_breathing\tdiscover_multicolor\t-DQORLIGHT_LED_BREATHING=ON'
+  $'discover_single_breathing\tdiscover_single\t-DQORLIGHT_LED_BREATHING=ON'
 )
 
 # The runs of each build, in order, each in a process of its own, as the library keeps a maximum
@@ -36,18 +40,33 @@ extra_builds=(
 # its LEDs keeps what it found for the life of the process too, and names no LEDs: each of its
 # runs names the board whose LEDs it loads for it to find (kernel_test.cpp, kBoards), with ":"
 # and maxima for the cases of those. "without-ledtrig-timer" in place of maxima runs the cases
-# of a build that selects the timer trigger on a kernel that has not loaded the trigger's module.
-readonly without_timer=without-ledtrig-timer
+# of a build that selects the timer trigger on a kernel that has not loaded the trigger's module,
+# "without-ledtrig-pattern" those of a build that breathes on a kernel without the pattern
+# trigger's. A build that breathes shows its breaths in every run (the cases of the maxima
+# too); the new boards' names and the single-color LED are found by the breathing build, whose
+# runs show what a user sees there: levels, blinking, breathing and off. Every case of a writer
+# takes about 30 s in the VM, the cases of the maxima 4 s (7 s with breaths), so each writer has
+# every case once per build (the discover build's separate LEDs on status and device), and the
+# other boards the cases of their maxima.
+readonly without_timer=without-ledtrig-timer without_pattern=without-ledtrig-pattern
 declare -A runs_of=(
-  [triggers]="all 1,192,511 6,248,4095 $without_timer"
+  [triggers]="all 1,192,511 6,248,4095 511,192,248 $without_timer $without_pattern"
   [named]="all 4095,6,248"
   [named_triggers]="all 511,1,192"
-  [multicolor]="all 248 4095 $without_timer"
+  [multicolor]="all 248 4095 $without_timer $without_pattern"
   [multicolor_bgr]="511"
+  [single]="all 1 248 511"
   [named_triggers_511]="511,511,511"
-  [discover]="bare status device device:1,192,511 late:1,1,1 status:$without_timer"
+  [discover]="bare:255,255,255 status device device:1,192,511 late:1,1,1 status:$without_timer"
   [discover_multicolor]="lpg lpg:511 lpg:$without_timer"
+  [discover_siblings]="lp5523:1,192,511"
+  [discover_single]="single:511"
+  [discover_breathing]="status-led:255,255,255 lp5523:511,192,248"
+  [discover_multicolor_breathing]="lpg:511"
+  [discover_single_breathing]="single:248"
 )
+# The kernel setting of the trigger module a run goes without.
+declare -A module_setting_of=([$without_timer]=LEDS_TRIGGER_TIMER [$without_pattern]=LEDS_TRIGGER_PATTERN)
 
 # The table: a line per mode, its name, title, kind, flags and seed directories, then its -D
 # settings, tab-separated.
@@ -108,9 +127,6 @@ if [ -z "$kernel_version" ]; then
   exit 1
 fi
 echo "kernel: $kernel_version"
-# Only a trigger built as a module can be absent from a run.
-timer_is_module=false
-grep -q '^CONFIG_LEDS_TRIGGER_TIMER=m' "/boot/config-$kernel_version" && timer_is_module=true
 
 start=$(date +%s)
 rm -rf "$work/module"
@@ -142,8 +158,11 @@ for build in "${builds[@]}"; do
     cmake --build "$work/$dir" -j "$(parallel_jobs)" --target "${targets[@]}"
   fi
   for run in ${runs_of[$build]:-all}; do
-    if [[ $run == *$without_timer && $timer_is_module == false ]]; then
-      echo "run_vm: no run $build:$run: the kernel does not build ledtrig-timer as a module"
+    # Only a trigger built as a module can be absent from a run.
+    without=${run##*:}
+    if [ -n "${module_setting_of[$without]+set}" ] &&
+      ! grep -q "^CONFIG_${module_setting_of[$without]}=m" "/boot/config-$kernel_version"; then
+      echo "run_vm: no run $build:$run: the kernel does not build ${without#without-} as a module"
       continue
     fi
     if [ "$run" = all ]; then
