@@ -1729,11 +1729,10 @@ TEST_F(BoardCheck, ReportsTheIndicatorWithTheKernelsFactsOfItsLeds) {
   settings.push_back("-DQORLIGHT_LED_MAX_BRIGHTNESS=" +
                      (one_maximum ? std::to_string(device_maxima[0]) : std::string("auto")));
   // The LEDs offer the pattern trigger (checked above): the check proposes breathing where a
-  // breath of trigger-aware separate LEDs or of a multicolor LED has levels between dark and its
-  // peak on every LED.
+  // breath has levels between dark and its peak on every LED.
   const bool ramps = std::all_of(device_maxima.begin(), device_maxima.end(),
                                  [](unsigned max) { return max >= 2U; });
-  if (!single() && ramps) {
+  if (ramps) {
     settings.emplace_back("-DQORLIGHT_LED_BREATHING=ON");
   }
   EXPECT_EQ(line_starting(report, "  \"settings\": "),

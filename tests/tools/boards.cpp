@@ -436,14 +436,16 @@ const std::vector<Board>& boards() {
         "status LED, of one color and held by no trigger, and no RGB indicator qualifies: a "
         "single-color status LED is the last resort",
         "configure a fixed build for this board: cmake --preset release -B build/board "
-        "-DQORLIGHT_LED_SINGLE=white:status -DQORLIGHT_LED_MAX_BRIGHTNESS=511",
+        "-DQORLIGHT_LED_SINGLE=white:status -DQORLIGHT_LED_MAX_BRIGHTNESS=511 "
+        "-DQORLIGHT_LED_BREATHING=ON",
         std::string("warning: {dir}/white:status") + kDelayFiles},
        {"\"indicator\": {\"kind\": \"single\", \"function\": \"status\", \"leds\": "
         "[\"white:status\"], \"multi_index\": null",
         "\"settings\": [\"-DQORLIGHT_LED_SINGLE=white:status\", "
-        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\"]",
+        "\"-DQORLIGHT_LED_MAX_BRIGHTNESS=511\", \"-DQORLIGHT_LED_BREATHING=ON\"]",
         "\"needed_files\": [\"{dir}/white:status/trigger\", \"{dir}/white:status/brightness\", "
-        "\"{dir}/white:status/delay_on\", \"{dir}/white:status/delay_off\"]"},
+        "\"{dir}/white:status/delay_on\", \"{dir}/white:status/delay_off\", "
+        "\"{dir}/white:status/pattern\"]"},
        {},
        true},
 

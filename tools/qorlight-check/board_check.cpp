@@ -167,11 +167,10 @@ std::string max_brightness_setting(const BoardCheck& check, const Indicator& ind
 }
 
 // Whether a breathing build's flash mode 2 fades on the LED of `facts`, of an indicator of `kind`:
-// the build selects its trigger (trigger-aware separate LEDs, a multicolor LED) and its maximum
-// is at least 2, so that a ramp has levels between dark and its peak.
+// the build selects its trigger (trigger-aware separate LEDs, a multicolor or single LED) and its
+// maximum is at least 2, so that a ramp has levels between dark and its peak.
 bool fades_on(const BoardCheck& check, led::LedKind kind, const LedFacts& facts) {
-  const bool selects_pattern = kind == led::LedKind::kMulticolor ||
-                               (kind == led::LedKind::kSeparate && check.selects_trigger);
+  const bool selects_pattern = kind != led::LedKind::kSeparate || check.selects_trigger;
   return selects_pattern && facts.max_brightness.value_or(0) >= 2;
 }
 
@@ -340,7 +339,7 @@ std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigg
     return {"trigger", "multi_intensity", "brightness", "delay_on", "delay_off", "pattern"};
   }
   if (kind == led::LedKind::kSingle) {
-    return {"trigger", "brightness", "delay_on", "delay_off"};
+    return {"trigger", "brightness", "delay_on", "delay_off", "pattern"};
   }
   if (selects_trigger) {
     return {"trigger", "brightness", "delay_on", "delay_off", "pattern"};

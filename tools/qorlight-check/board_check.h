@@ -58,7 +58,7 @@ struct BoardCheck {
   /// The -D settings of a fixed build for the indicator (empty when there is none), with
   /// -DQORLIGHT_LED_BREATHING=ON last where flash mode 2 can breathe on each of its LEDs: each
   /// offers the pattern trigger, has a maximum of at least 2 and is one whose trigger the build
-  /// selects (trigger-aware separate LEDs, a multicolor LED).
+  /// selects (trigger-aware separate LEDs, a multicolor or single LED).
   std::vector<std::string> settings;
   /// Why there are no settings although there is an indicator: a name that configure refuses.
   std::string no_configure_reason;
@@ -69,7 +69,7 @@ struct BoardCheck {
 /// The files that the library writes on each LED of an indicator of `kind`; trigger only when
 /// `selects_trigger` (a multicolor or single LED's is always written), and the pattern trigger's
 /// pattern, which a breathing build writes, where separate LEDs select the trigger and on a
-/// multicolor LED.
+/// multicolor or single LED.
 std::vector<std::string> needed_file_names(led::LedKind kind, bool selects_trigger);
 
 /// Checks the LED class directory `class_dir` as the user running it. Reads each device's
