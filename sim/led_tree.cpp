@@ -78,25 +78,6 @@ std::string value_of(const LedFile& file) {
   return file.state == LedFile::State::kOrdinary && !file.cut ? std::string(text) : std::string();
 }
 
-// The kernel's list of triggers `list` ("[none] timer pattern\n") with `trigger` active: each
-// name once, separated by spaces, the active one in brackets, a line end after the last.
-std::string listed_with_active(std::string_view list, std::string_view trigger) {
-  std::string text;
-  while (!list.empty()) {
-    const std::size_t end = std::min(list.find_first_of(" \n"), list.size());
-    std::string_view name = list.substr(0, end);
-    list.remove_prefix(std::min(end + 1, list.size()));
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-      name = name.substr(1, name.size() - 2);
-    }
-    if (!name.empty()) {
-      text += (text.empty() ? "" : " ") +
-              (name == trigger ? "[" + std::string(name) + "]" : std::string(name));
-    }
-  }
-  return text + "\n";
-}
-
 // Gives the trigger file at `path`, whole and the simulator's (`file`), the content that shows
 // `trigger` active: as the kernel lists its triggers where the file holds that list, or held it
 // before the call (`before`, replaced by the library's write of a name); else the name alone, as
@@ -110,7 +91,7 @@ bool show_trigger(const std::string& path, const LedFile& file, const LedFile* b
                                     : nullptr;
   std::string shown;
   if (listed != nullptr && testing::offers_trigger(listed->content, trigger)) {
-    shown = listed_with_active(listed->content, trigger);
+    shown = testing::trigger_list_with_active(listed->content, trigger);
   } else if (active_trigger(value_of(file)) != trigger) {
     shown = trigger;
   } else {

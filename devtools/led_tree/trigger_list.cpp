@@ -43,6 +43,19 @@ bool offers_trigger(std::string_view content, std::string_view name) {
   });
 }
 
+std::string trigger_list_with_active(std::string_view list, std::string_view trigger) {
+  std::string text;
+  any_word(list, [&](std::string_view word) {
+    const std::string_view name = bracketed(word) ? word.substr(1, word.size() - 2) : word;
+    if (!name.empty()) {
+      text += text.empty() ? "" : " ";
+      text += name == trigger ? "[" + std::string(name) + "]" : std::string(name);
+    }
+    return false;
+  });
+  return text + "\n";
+}
+
 bool refused_by_trigger_list(const char* path, std::string_view text) {
   const std::string_view file(path);
   const std::size_t slash = file.rfind('/');

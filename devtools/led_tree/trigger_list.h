@@ -9,6 +9,7 @@
 #ifndef QORLIGHT_DEVTOOLS_LED_TREE_TRIGGER_LIST_H
 #define QORLIGHT_DEVTOOLS_LED_TREE_TRIGGER_LIST_H
 
+#include <string>
 #include <string_view>
 
 namespace qorlight::testing {
@@ -24,6 +25,10 @@ bool is_trigger_list(std::string_view content);
 /// Whether the trigger file content `content` offers the trigger `name`: a list names it, with or
 /// without brackets; any other content offers every name.
 bool offers_trigger(std::string_view content, std::string_view name);
+
+/// The list `list` ("[none] timer pattern\n") as the kernel shows it with `trigger` active: each
+/// of its names once, separated by spaces, `trigger` in brackets, a line end after the last.
+std::string trigger_list_with_active(std::string_view list, std::string_view trigger);
 
 /// A `led::WriteRefusal`: true for a write of `text` to a trigger file (a `path` whose last name
 /// is "trigger") that holds a list not offering `text`. A file that holds the plain form, or that
