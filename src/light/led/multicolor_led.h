@@ -34,7 +34,6 @@
 #include "light/led/led_control.h"
 #include "light/led/led_maximum.h"
 #include "light/led/logged_writes.h"
-#include "log/log.h"
 #include "qorlight/status.h"
 
 namespace qorlight::led {

@@ -28,9 +28,8 @@
 
 #include "light/led/flash.h"
 #include "light/led/led_maximum.h"
+#include "light/led/logged_writes.h"
 #include "light/led/separate_leds.h"
-#include "log/log.h"
-#include "qorlight/status.h"
 
 namespace qorlight::led {
 
