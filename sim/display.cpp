@@ -154,12 +154,10 @@ bool blinks_at_maximum(const LedMode& mode, const LedTreeSnapshot& tree, std::st
 // file holds one the kernel takes.
 std::optional<PatternPlay> breath_of(const LedMode& mode, const LedTreeSnapshot& tree,
                                      std::string_view led) {
-  const LedFile& pattern = tree.file(led, "pattern");
-  if (!mode.has(led::kTriggers) || trigger_of(tree.file(led, "trigger")) != "pattern" ||
-      pattern.state != LedFile::State::kOrdinary || pattern.cut) {
+  if (!mode.has(led::kTriggers) || trigger_of(tree.file(led, "trigger")) != "pattern") {
     return std::nullopt;
   }
-  const std::optional<std::vector<PatternStep>> steps = pattern_steps(pattern.content);
+  const std::optional<std::vector<PatternStep>> steps = pattern_steps(tree.file(led, "pattern"));
   return steps ? std::optional(played(*steps)) : std::nullopt;
 }
 
@@ -208,9 +206,7 @@ LedState breathing_state(const LedTreeSnapshot& tree, std::string_view led) {
   if (pattern.state == LedFile::State::kOrdinary && !pattern.cut && pattern.content.empty()) {
     return showing("steady");
   }
-  const std::optional<std::vector<PatternStep>> steps =
-      pattern.state == LedFile::State::kOrdinary && !pattern.cut ? pattern_steps(pattern.content)
-                                                                 : std::nullopt;
+  const std::optional<std::vector<PatternStep>> steps = pattern_steps(pattern);
   if (!steps) {
     return unknown_state(unreadable(led, "pattern", pattern));
   }

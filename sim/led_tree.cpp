@@ -122,9 +122,7 @@ bool play_pattern(const std::string& led, const LedFile& pattern, bool selected,
       !testing::rewrite_led_file(repeat_path, kRepeatForever, error)) {
     return false;
   }
-  const std::optional<std::vector<PatternStep>> steps =
-      pattern.state == LedFile::State::kOrdinary && !pattern.cut ? pattern_steps(pattern.content)
-                                                                 : std::nullopt;
+  const std::optional<std::vector<PatternStep>> steps = pattern_steps(pattern);
   const std::string brightness_path = testing::led_path(led + "/brightness");
   return !steps ||
          (testing::rewrite_led_file(pattern_path, shown_pattern(*steps), error) &&

@@ -50,6 +50,11 @@ std::optional<std::vector<PatternStep>> pattern_steps(std::string_view content) 
   return steps.size() >= kLeastSteps ? std::optional(std::move(steps)) : std::nullopt;
 }
 
+std::optional<std::vector<PatternStep>> pattern_steps(const testing::LedFile& file) {
+  return file.state == testing::LedFile::State::kOrdinary && !file.cut ? pattern_steps(file.content)
+                                                                       : std::nullopt;
+}
+
 std::string shown_pattern(const std::vector<PatternStep>& steps) {
   std::string text;
   for (const PatternStep& step : steps) {

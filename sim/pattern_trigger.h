@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "led_tree/led_file_ops.h"
+
 namespace qorlight::sim {
 
 /// One pair of a pattern.
@@ -30,6 +32,9 @@ struct PatternStep {
 /// each duration of 32 bits. None for anything else, the empty content among it (the file as the
 /// pattern trigger makes it, before a pattern is written).
 std::optional<std::vector<PatternStep>> pattern_steps(std::string_view content);
+
+/// The steps of the pattern file `file`, read whole as an ordinary file; none for anything else.
+std::optional<std::vector<PatternStep>> pattern_steps(const testing::LedFile& file);
 
 /// The pattern file's content as the kernel shows `steps`: its numbers separated by spaces, a
 /// line end after the last ("0 950 255 1000\n").
