@@ -221,10 +221,19 @@ for fuzzer in "${fuzzers[@]}"; do
 done
 
 # Source coverage reached by all the processes of each fuzzer, its totals in the columns of the
-# first fuzzer's report.
+# first fuzzer's report. A worker stopped at the end of a round exits without writing its profile,
+# so a fuzzer stopped in every round would have none: each replays its final corpus once
+# (-runs=0), which holds every input that reached new code, and adds that profile to its workers'.
 width=0
 for fuzzer in "${fuzzers[@]}"; do
   dir="$run/$fuzzer"
+  mkdir -p "$dir/replay"
+  if ! (cd "$dir/replay" && TMPDIR="$dir/trees" LLVM_PROFILE_FILE="$dir/profiles/replay-%p.profraw" \
+    "${program[$fuzzer]}" -runs=0 -timeout="$input_timeout" "$dir/corpus" >replay.log 2>&1); then
+    echo "--- $fuzzer: replaying its final corpus failed" >&2
+    tail -n 20 "$dir/replay/replay.log" >&2
+    exit 1
+  fi
   llvm-profdata merge -sparse -o "$dir/merged.profdata" "$dir"/profiles/*.profraw
   llvm-cov report "${program[$fuzzer]}" -instr-profile="$dir/merged.profdata" \
     -ignore-filename-regex='/fuzz/' "${sources[$fuzzer]}" >"$dir/coverage.txt"
